@@ -1,0 +1,80 @@
+#pragma once
+// The one application object: every window, the tray icon, the configuration
+// and the data of the one capture task. Window procedures reach it only through
+// CurrentApp(), which is null outside its lifetime.
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/unique_handle.h"
+#include "config/config.h"
+
+namespace fw {
+
+enum class TaskState : int { Idle = 0, Requested = 1, Capturing = 2, Result = 3 };
+
+struct App {
+    HINSTANCE instance = nullptr;
+
+    HWND host = nullptr;
+    HWND settings = nullptr;
+    HWND review = nullptr;
+    HWND coordinates = nullptr;
+    HWND notices = nullptr;
+    HWND editor = nullptr;
+    std::vector<HWND> pins;
+    bool pinsHiddenForCapture = false;
+
+    HICON trayIcon = nullptr;  // shared resource icon: never destroyed
+    UniqueGdiObject uiFont;
+    int systemDpi = 96;
+    std::map<HWND, std::vector<HFONT>> windowFonts;
+    HWINEVENTHOOK foregroundHook = nullptr;
+    UniqueHandle instanceMutex;
+
+    std::wstring configPath;
+    Config liveConfig;
+    Config taskConfig;
+
+    uint64_t taskSequence = 0;
+    TaskState taskState = TaskState::Idle;
+    std::wstring modeToken = L"region";
+    HWND targetWindow = nullptr;
+    DWORD targetProcess = 0;
+    HWND rememberedForeground = nullptr;
+    DWORD rememberedProcess = 0;
+    bool fixedDefinition = false;
+    bool presetFromFixed = false;
+    bool reopenSettings = false;
+    bool overlayClosing = false;
+    bool savedInTask = false;
+    bool lastRegionKnown = false;
+    std::wstring lastSavedPath;
+    std::wstring reviewStatus;
+
+    bool exitRequested = false;
+    bool saveDialogOpen = false;
+    bool trayIconPresent = false;
+    bool trayVersion4 = false;
+    bool trayRetryRunning = false;
+    bool escHotkeyRegistered = false;
+    UINT taskbarCreatedMessage = 0;
+
+    UINT_PTR countdownTimer = 0;
+    UINT_PTR lastCountdownId = 1000;
+
+    COLORREF annotationColor = RGB(235, 45, 45);
+    int annotationStroke = 3;
+    int annotationTextSize = 22;
+};
+
+App* CurrentApp();
+void SetCurrentApp(App* app);
+
+// Releases what start-up made, in the fixed order of the shutdown.
+void FinalCleanup(App& app);
+
+}  // namespace fw

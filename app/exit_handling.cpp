@@ -1,0 +1,50 @@
+#include "app/exit_handling.h"
+
+#include "app/app.h"
+#include "app/capture_task.h"
+#include "app/tray_icon.h"
+
+namespace fw {
+
+void RequestExit(App& app) {
+    if (app.saveDialogOpen) {
+        if (app.review) SetForegroundWindow(GetLastActivePopup(app.review));
+        return;
+    }
+    if (app.taskState != TaskState::Idle && !SaveRunning(app)) {
+        const int answer = MessageBoxW(app.review ? app.review : app.host,
+                                       L"结束当前任务并退出 Fernwick？已保存的文件会保留。", L"Fernwick",
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+        if (answer != IDYES) return;
+    }
+    app.exitRequested = true;
+    if (app.settings) {
+        DestroyWindow(app.settings);
+        app.settings = nullptr;
+    }
+    if (!SaveRunning(app)) EndTask(app);
+}
+
+void OnDisplayChange(App&) {}
+
+bool SessionEventCancelsCapture(WPARAM event) { return event <= 7 && ((0xD4u >> event) & 1u) != 0; }
+
+void OnSessionChange(App& app, WPARAM event) {
+    if (SessionEventCancelsCapture(event) &&
+        (app.taskState == TaskState::Requested || app.taskState == TaskState::Capturing)) {
+        CancelTask(app);
+    }
+}
+
+LRESULT OnPowerBroadcast(App& app, WPARAM event) {
+    if (event == PBT_APMSUSPEND && (app.taskState == TaskState::Requested || app.taskState == TaskState::Capturing)) {
+        CancelTask(app);
+    }
+    return TRUE;
+}
+
+void OnEndSession(App& app, bool ending) {
+    if (ending) RemoveTrayIcon(app);
+}
+
+}  // namespace fw

@@ -1,0 +1,71 @@
+#include "app/host_window.h"
+
+#include <wtsapi32.h>
+
+#include "app/app.h"
+#include "app/capture_task.h"
+#include "app/exit_handling.h"
+#include "app/host_ids.h"
+#include "app/tray_icon.h"
+#include "ui/settings_window.h"
+
+namespace fw {
+namespace {
+
+// Returns true with *result set when the host handles the message itself.
+bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    if (app.taskbarCreatedMessage != 0 && message == app.taskbarCreatedMessage) {
+        ReaddTrayIcon(app);
+        return true;
+    }
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == TIMER_TRAY_RETRY) {
+                if (app.trayRetryRunning) ReaddTrayIcon(app);
+            } else if (wParam == TIMER_SAVE_POLL || wParam == TIMER_CLIPBOARD_RETRY ||
+                       (app.countdownTimer != 0 && wParam == app.countdownTimer)) {
+                // Their owners arrive with saving, the clipboard and the countdown.
+            } else {
+                return false;
+            }
+            return true;
+        case WM_SETTINGCHANGE:
+        case WM_DISPLAYCHANGE: OnDisplayChange(app); return true;
+        case WM_QUERYENDSESSION: *result = TRUE; return true;
+        case WM_ENDSESSION: OnEndSession(app, wParam != FALSE); return true;
+        case WM_CLOSE: RequestExit(app); return true;
+        case WM_COPYDATA:
+            OpenSettings(app);
+            *result = TRUE;
+            return true;
+        case WM_COMMAND: DispatchCommand(app, LOWORD(wParam), nullptr); return true;
+        case WM_TRAY_CALLBACK: OnTrayCallback(app, wParam, lParam); return true;
+        case WM_WTSSESSION_CHANGE: OnSessionChange(app, wParam); return true;
+        case WM_HOTKEY: return true;
+        case WM_POWERBROADCAST: *result = OnPowerBroadcast(app, wParam); return true;
+        case WM_FOREGROUND_CHANGED: OnForegroundChanged(app); return true;
+        case WM_BEGIN_CAPTURE:
+            if (static_cast<uint32_t>(lParam) == static_cast<uint32_t>(app.taskSequence)) {
+                BeginCapture(app, static_cast<int>(wParam));
+            }
+            return true;
+        default: (void)window; return false;
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    App* app = CurrentApp();
+    if (!app) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        LRESULT result = 0;
+        if (HandleHostMessage(*app, window, message, wParam, lParam, &result)) return result;
+    } catch (...) {
+        ShowTrayBalloon(L"操作未完成，请检查配置或重试。", true);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace fw

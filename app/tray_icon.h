@@ -1,0 +1,38 @@
+#pragma once
+// The notification-area icon: add, re-add after a shell restart, remove,
+// balloons, and decoding of its callback.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace fw {
+
+struct App;
+
+// The full-size structure (with the balloon icon) that the shell expects.
+static_assert(sizeof(void*) != 4 || sizeof(NOTIFYICONDATAW) == 956, "notification data must be the 956-byte form");
+
+bool AddTrayIcon(App& app);
+void RemoveTrayIcon(App& app);
+// On "TaskbarCreated" and on each tick of the retry timer.
+void ReaddTrayIcon(App& app);
+void ShowTrayBalloon(const std::wstring& text, bool error);
+
+// The first 255 characters: what fits the balloon text field.
+std::wstring BalloonText(const std::wstring& text);
+
+struct TrayEvent {
+    UINT iconId;
+    UINT event;
+};
+// Where the icon id and the event sit in the callback depends on whether the
+// shell took version 4.
+TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam);
+
+enum class TrayAction { None, Menu, RegionCapture };
+TrayAction TrayActionFor(bool version4, UINT event);
+
+void OnTrayCallback(App& app, WPARAM wParam, LPARAM lParam);
+
+}  // namespace fw

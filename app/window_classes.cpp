@@ -1,0 +1,36 @@
+#include "app/window_classes.h"
+
+#include "app/host_window.h"
+#include "res/resource_ids.h"
+#include "ui/settings_window.h"
+
+namespace fw {
+
+void RegisterWindowClasses(HINSTANCE instance) {
+    struct ClassEntry {
+        const wchar_t* name;
+        WNDPROC procedure;
+    };
+    // Windows whose own procedures are not written yet use the default one.
+    const ClassEntry classes[] = {
+        {L"FernwickEditor", DefWindowProcW},   {L"FernwickPin", DefWindowProcW},
+        {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", DefWindowProcW},
+        {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", DefWindowProcW},
+        {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", DefWindowProcW},
+    };
+    HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_FERNWICK));
+    for (const ClassEntry& entry : classes) {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = entry.procedure;
+        wc.hInstance = instance;
+        wc.hIcon = icon;
+        wc.hIconSm = icon;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        wc.lpszClassName = entry.name;
+        RegisterClassExW(&wc);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds both widths: build/win32 (the shipped PE32 artifact) and build/win64
+# (the build the tests run under wine64). Usage: build.sh [win32|win64]...
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+targets=("$@")
+((${#targets[@]})) || targets=(win32 win64)
+for t in "${targets[@]}"; do
+  case "$t" in
+    win32) chain=i686; extra="-DFW_BUILD_TESTS=OFF -DFW_BUILD_BENCH=OFF" ;;
+    win64) chain=x86_64; extra="" ;;
+    *) echo "build: unknown target $t" >&2; exit 2 ;;
+  esac
+  dir="$root/build/$t"
+  if [[ ! -f "$dir/build.ninja" ]]; then
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$chain.cmake" >/dev/null
+  fi
+  cmake --build "$dir" -- -j"$(nproc)"
+done

@@ -1,0 +1,111 @@
+# Sourced by test.sh, run.sh and the benchmarks: a private X display, a private
+# Wine prefix with the settings the program's tests rely on, a persistent
+# wineserver, and a teardown that removes all of it.
+#   fw_env_start [single|dual]   fw_env_layout single|dual   fw_env_stop
+
+FW_WINE=/usr/lib/wine/wine64
+FW_WINESERVER=/usr/lib/wine/wineserver64
+[[ -x $FW_WINESERVER ]] || FW_WINESERVER=$(command -v wineserver)
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+fw__reg() { "$FW_WINE" 'C:\windows\system32\reg.exe' add "$@" /f >/dev/null 2>&1; }
+
+# Starts Xvfb for a monitor layout on a free display number.
+fw__start_x() {
+  local layout=$1 n geometry
+  case "$layout" in
+    single) geometry=1920x1080x24 ;;
+    dual)   geometry=3200x1080x24 ;;   # 1920x1080 beside 1280x1024
+    *) echo "wine-env: unknown layout $layout" >&2; return 2 ;;
+  esac
+  for n in $(seq 91 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 "$geometry" -noreset -nolisten tcp +extension RANDR >"$FW_ENV_ROOT/xvfb.log" 2>&1 &
+    FW_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+      [[ -e /tmp/.X11-unix/X$n ]] && break
+      kill -0 "$FW_XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [[ -e /tmp/.X11-unix/X$n ]]; then
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  [[ -n ${DISPLAY:-} ]] || { echo "wine-env: Xvfb did not start" >&2; return 1; }
+  if [[ $layout == dual ]]; then
+    xrandr --setmonitor FW-1 1920/508x1080/286+0+0 none >/dev/null
+    xrandr --setmonitor FW-2 1280/338x1024/270+1920+0 none >/dev/null
+  fi
+  FW_LAYOUT=$layout
+  export FW_LAYOUT
+}
+
+fw__stop_x() {
+  if [[ -n ${FW_XVFB_PID:-} ]]; then
+    kill "$FW_XVFB_PID" 2>/dev/null || true
+    wait "$FW_XVFB_PID" 2>/dev/null || true
+  fi
+  FW_XVFB_PID=""
+  unset DISPLAY
+}
+
+fw_env_start() {
+  local layout=${1:-single}
+  FW_ENV_ROOT=$(mktemp -d /tmp/fernwick-env.XXXXXX)
+  export FW_ENV_ROOT
+  export WINEPREFIX="$FW_ENV_ROOT/prefix"
+  if [[ ${FW_KEEP_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
+    FW_LAYOUT=$layout   # the caller's display, as it is
+  else
+    unset DISPLAY
+    fw__start_x "$layout" || return 1
+  fi
+  "$FW_WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+  "$FW_WINESERVER" -w
+  fw__reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+  fw__reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+  local face
+  for face in "Microsoft YaHei UI" "Microsoft YaHei" "SimSun"; do
+    fw__reg 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "WenQuanYi Micro Hei"
+  done
+  fw_env_layout "$layout"
+}
+
+# Switches the display to another layout; the prefix stays.
+fw_env_layout() {
+  local layout=$1
+  "$FW_WINESERVER" -k 2>/dev/null || true
+  "$FW_WINESERVER" -w 2>/dev/null || true
+  if [[ ${FW_LAYOUT:-} != "$layout" ]]; then
+    fw__stop_x
+    fw__start_x "$layout" || return 1
+  fi
+  # Wine reads several monitors from Xinerama only when it does not use XRandR.
+  if [[ $layout == dual ]]; then
+    fw__reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N
+  else
+    "$FW_WINE" 'C:\windows\system32\reg.exe' delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+  fi
+  "$FW_WINESERVER" -k 2>/dev/null || true
+  "$FW_WINESERVER" -w 2>/dev/null || true
+  "$FW_WINESERVER" -p </dev/null >/dev/null 2>&1
+  # Start the prefix's background services now, detached from our output:
+  # started by a test instead, they would inherit its pipes and keep them open.
+  "$FW_WINE" 'C:\windows\system32\cmd.exe' /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+fw_env_stop() {
+  if [[ -n ${WINEPREFIX:-} && -d ${WINEPREFIX:-/nonexistent} ]]; then
+    "$FW_WINESERVER" -k 2>/dev/null || true
+    "$FW_WINESERVER" -w 2>/dev/null || true
+  fi
+  fw__stop_x
+  if [[ -n ${FW_ENV_ROOT:-} && $FW_ENV_ROOT == /tmp/fernwick-env.* ]]; then
+    rm -rf "$FW_ENV_ROOT"
+  fi
+  FW_ENV_ROOT=""
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A copy of Fernwick.exe in its own temporary folder (so its INI and default
+// save folder are private to the test), started and stopped by the test.
+#include <windows.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace fwtest {
+
+class FernwickInstance {
+public:
+    FernwickInstance();
+    ~FernwickInstance();
+
+    // Starts the program and waits for its host window.
+    bool Start(const std::wstring& args = L"");
+    // Starts it without waiting for anything.
+    bool Launch(const std::wstring& args = L"");
+    // Ends the program through its own exit path, killing it if that fails.
+    void Stop();
+
+    HWND host() const { return host_; }
+    DWORD id() const { return process_.id(); }
+    Process& process() { return process_; }
+    const std::wstring& folder() const { return dir_.path(); }
+    const std::wstring& exePath() const { return exe_; }
+    std::wstring PathIn(const std::wstring& name) const { return dir_ / name; }
+    // The shell's tray window exists and shows at least one icon.
+    bool TrayIconShown() const;
+
+private:
+    TempDir dir_;
+    std::wstring exe_;
+    Process process_;
+    HWND host_ = nullptr;
+};
+
+}  // namespace fwtest
