@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/host_ids.h"
+
 namespace fw {
 namespace {
 App* g_app = nullptr;
@@ -9,9 +11,15 @@ App* CurrentApp() { return g_app; }
 void SetCurrentApp(App* app) { g_app = app; }
 
 void FinalCleanup(App& app) {
-    // Editor, pins and the save worker are released by their own code once
-    // they exist; the remaining members follow in their fixed order.
-    if (app.host) KillTimer(app.host, 14);
+    // Editor and pins are released by their own code once they exist.
+    if (app.host) KillTimer(app.host, TIMER_SAVE_POLL);
+    // A save in progress always completes: the image must not be lost.
+    if (app.saveThread) {
+        WaitForSingleObject(app.saveThread.get(), INFINITE);
+        app.saveThread.reset();
+    }
+    app.saveJob.reset();
+    app.hotkeys.reset();
     if (app.foregroundHook) {
         UnhookWinEvent(app.foregroundHook);
         app.foregroundHook = nullptr;

@@ -6,11 +6,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/hotkey_manager.h"
 #include "app/unique_handle.h"
+#include "capture/display_snapshot.h"
+#include "capture/image.h"
+#include "capture/screen_capture.h"
 #include "config/config.h"
+#include "output/save_job.h"
 
 namespace fw {
 
@@ -33,6 +39,7 @@ struct App {
     int systemDpi = 96;
     std::map<HWND, std::vector<HFONT>> windowFonts;
     HWINEVENTHOOK foregroundHook = nullptr;
+    std::unique_ptr<HotkeyManager> hotkeys;
     UniqueHandle instanceMutex;
 
     std::wstring configPath;
@@ -54,6 +61,22 @@ struct App {
     bool lastRegionKnown = false;
     std::wstring lastSavedPath;
     std::wstring reviewStatus;
+    bool uncertain = false;
+    std::wstring uncertainPath;
+
+    DisplaySnapshot snapshot;
+    std::vector<MonitorCapture> captures;
+    POINT cursorPosition = {};
+    SYSTEMTIME captureTime = {};
+    UniqueIcon cursorIcon;
+    PixelRect selection;
+    bool finishing = false;  // a result is being composed; re-entrant input is ignored
+    ImagePtr resultImage;
+    PixelRect resultRect;
+    PixelRect lastRegion;
+
+    UniqueHandle saveThread;
+    std::unique_ptr<SaveJob> saveJob;
 
     bool exitRequested = false;
     bool saveDialogOpen = false;

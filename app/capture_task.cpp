@@ -1,11 +1,19 @@
 #include "app/capture_task.h"
 
+#include <dwmapi.h>
 #include <shellapi.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "app/app.h"
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
+#include "app/message_boxes.h"
 #include "app/tray_icon.h"
+#include "capture/window_bounds.h"
+#include "overlay/finish_selection.h"
+#include "output/review_window.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -17,11 +25,93 @@ DWORD WindowProcess(HWND window) {
     return pid;
 }
 
-// Stand-in until window bounds are computed from the frame: a visible,
-// non-minimised top-level window of another program.
 bool IsCaptureTarget(HWND window) {
-    return window && IsWindow(window) && IsWindowVisible(window) && !IsIconic(window) &&
-           WindowProcess(window) != GetCurrentProcessId();
+    PixelRect bounds;
+    return window && WindowCaptureBounds(window, bounds);
+}
+
+PixelRect ClipTo(const PixelRect& rect, const PixelRect& bounds) {
+    return {std::max(rect.left, bounds.left), std::max(rect.top, bounds.top), std::min(rect.right, bounds.right),
+            std::min(rect.bottom, bounds.bottom)};
+}
+
+bool Contains(const PixelRect& rect, POINT p) {
+    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+}
+
+// Thrown for every capture failure; the user sees one message for all.
+struct CaptureFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a non-interactive command captures, or an empty rectangle when the
+// user declined the question that replaces an unusable target.
+struct Resolution {
+    int command;
+    PixelRect rect;
+    bool ended = false;
+};
+
+Resolution ResolveCommand(App& app, int command) {
+    Resolution r{command, {}};
+    switch (command) {
+        case CommandFullScreen: {
+            app.modeToken = L"fullscreen";
+            if (app.taskConfig.FullVirtual) {
+                r.rect = app.snapshot.virtualBounds;
+            } else {
+                r.rect = app.snapshot.monitors.front().rect;
+                for (const MonitorInfo& m : app.snapshot.monitors) {
+                    if (Contains(m.rect, app.cursorPosition)) {
+                        r.rect = m.rect;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case CommandFixedRegion:
+            // Fixed regions are resolved once they can be defined.
+            app.modeToken = L"fixed";
+            if (!AskYesNo(L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。")) {
+                r.ended = true;
+            } else {
+                r.command = CommandDefineFixed;
+                app.fixedDefinition = true;
+            }
+            break;
+        case CommandLastRegion:
+            app.modeToken = L"last";
+            if (!AskYesNo(L"上次区域不可用。现在重新框选截图？")) {
+                r.ended = true;
+            } else {
+                r.command = CommandRegion;
+            }
+            break;
+        case CommandCurrentWindow: {
+            app.modeToken = L"window";
+            PixelRect bounds;
+            if (app.targetWindow && WindowProcess(app.targetWindow) == app.targetProcess &&
+                WindowCaptureBounds(app.targetWindow, bounds)) {
+                r.rect = ClipTo(bounds, app.snapshot.virtualBounds);
+            } else if (!AskYesNo(L"原前台窗口已失效。现在框选截图？进入框选后也可按 Space 选择窗口。")) {
+                r.ended = true;
+            } else {
+                r.command = CommandRegion;
+            }
+            break;
+        }
+        default: break;
+    }
+    return r;
+}
+
+bool RegionVisibleOn(const DisplaySnapshot& snapshot, const PixelRect& rect) {
+    if (rect.Empty()) return false;
+    for (const MonitorInfo& m : snapshot.monitors) {
+        if (!ClipTo(rect, m.rect).Empty()) return true;
+    }
+    return false;
 }
 
 void BringReviewToFront(const App& app) {
@@ -30,7 +120,7 @@ void BringReviewToFront(const App& app) {
 
 }  // namespace
 
-bool SaveRunning(const App&) { return false; }
+bool SaveRunning(const App& app) { return static_cast<bool>(app.saveThread); }
 
 HWND CaptureTargetWindow(const App& app) {
     HWND foreground = GetForegroundWindow();
@@ -123,15 +213,50 @@ void DispatchCommand(App& app, int command, HWND target) {
     }
 }
 
-void BeginCapture(App& app, int) {
+void BeginCapture(App& app, int command) {
     if (app.exitRequested) {
         EndTask(app);
         return;
     }
     if (app.taskState != TaskState::Requested) return;
-    // The capture itself arrives with the screen-reading code; until then a
-    // request ends quietly.
-    EndTask(app);
+    if (app.review) {
+        DestroyWindow(app.review);
+        app.review = nullptr;
+    }
+    try {
+        app.snapshot = TakeDisplaySnapshot();
+        GetCursorPos(&app.cursorPosition);
+        app.modeToken = L"region";
+        const Resolution resolved = ResolveCommand(app, command);
+        if (resolved.ended) {
+            EndTask(app);
+            return;
+        }
+        const bool interactive = resolved.command == CommandRegion || resolved.command == CommandDefineFixed;
+        if (!interactive && !RegionVisibleOn(app.snapshot, resolved.rect)) throw CaptureFailure("region not visible");
+
+        DwmFlush();  // windows just hidden must be off the screen
+        GetLocalTime(&app.captureTime);
+        GetCursorPos(&app.cursorPosition);
+        app.cursorIcon.reset();
+
+        app.captures.clear();
+        app.captures = CaptureMonitors(app.snapshot, interactive, resolved.rect);
+        if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
+            throw CaptureFailure("display changed during capture");
+        }
+        app.taskState = TaskState::Capturing;
+        if (!interactive) {
+            app.selection = resolved.rect;
+            FinishSelection(app, OverlayConfirm);
+            return;
+        }
+        // The selection overlay is not there yet: an interactive capture ends quietly.
+        EndTask(app);
+    } catch (const std::exception&) {
+        EndTask(app);
+        ShowInfo(L"无法完成截图。可能是显示布局正在变化、桌面不可访问或像素缓冲超过 256 MiB。请减小屏幕范围后重试。");
+    }
 }
 
 void CancelTask(App& app) {
@@ -144,8 +269,20 @@ void CancelTask(App& app) {
 }
 
 void CloseOverlay(App& app) {
+    HWND foreground = GetForegroundWindow();
+    const bool foregroundOurs = foreground && WindowProcess(foreground) == GetCurrentProcessId();
     app.overlayClosing = true;
+    app.captures.clear();
+    if (app.coordinates) {
+        DestroyWindow(app.coordinates);
+        app.coordinates = nullptr;
+    }
+    app.cursorIcon.reset();
     app.overlayClosing = false;
+    if (foregroundOurs && !app.exitRequested && app.targetWindow &&
+        WindowProcess(app.targetWindow) == app.targetProcess && IsCaptureTarget(app.targetWindow)) {
+        SetForegroundWindow(app.targetWindow);
+    }
 }
 
 void EndTask(App& app) {
@@ -155,10 +292,14 @@ void EndTask(App& app) {
         DestroyWindow(app.review);
         app.review = nullptr;
     }
+    app.resultImage.reset();
     app.taskState = TaskState::Idle;
     app.fixedDefinition = false;
     app.savedInTask = false;
+    app.uncertain = false;
+    app.uncertainPath.clear();
     app.reviewStatus.clear();
+    app.selection = {};
     if (app.reopenSettings && !app.exitRequested) {
         app.reopenSettings = false;
         OpenSettings(app);

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/tray_icon.h"
+#include "output/review_window.h"
 
 namespace fw {
 
@@ -22,7 +23,12 @@ void RequestExit(App& app) {
         DestroyWindow(app.settings);
         app.settings = nullptr;
     }
-    if (!SaveRunning(app)) EndTask(app);
+    if (!SaveRunning(app)) {
+        EndTask(app);
+        return;
+    }
+    SetReviewStatus(app, L"正在完成保存，随后退出…");
+    ShowReviewWindow(app);
 }
 
 void OnDisplayChange(App&) {}

@@ -7,6 +7,7 @@
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/tray_icon.h"
+#include "output/save_job.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -23,7 +24,9 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
         case WM_TIMER:
             if (wParam == TIMER_TRAY_RETRY) {
                 if (app.trayRetryRunning) ReaddTrayIcon(app);
-            } else if (wParam == TIMER_SAVE_POLL || wParam == TIMER_CLIPBOARD_RETRY ||
+            } else if (wParam == TIMER_SAVE_POLL) {
+                OnSavePollTimer(app);
+            } else if (wParam == TIMER_CLIPBOARD_RETRY ||
                        (app.countdownTimer != 0 && wParam == app.countdownTimer)) {
                 // Their owners arrive with saving, the clipboard and the countdown.
             } else {
@@ -42,7 +45,13 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND: DispatchCommand(app, LOWORD(wParam), nullptr); return true;
         case WM_TRAY_CALLBACK: OnTrayCallback(app, wParam, lParam); return true;
         case WM_WTSSESSION_CHANGE: OnSessionChange(app, wParam); return true;
-        case WM_HOTKEY: return true;
+        case WM_HOTKEY:
+            if (wParam != static_cast<WPARAM>(HOTKEY_ID_CANCEL) && app.hotkeys) {
+                if (const auto action = app.hotkeys->ActionForHotkeyId(wParam)) {
+                    DispatchCommand(app, CommandRegion + *action, CaptureTargetWindow(app));
+                }
+            }
+            return true;
         case WM_POWERBROADCAST: *result = OnPowerBroadcast(app, wParam); return true;
         case WM_FOREGROUND_CHANGED: OnForegroundChanged(app); return true;
         case WM_BEGIN_CAPTURE:

@@ -19,6 +19,8 @@
 #include "app/tray_icon.h"
 #include "app/window_classes.h"
 #include "config/config.h"
+#include "config/config_location.h"
+#include "config/config_reader.h"
 #include "res/resource_ids.h"
 #include "ui/settings_window.h"
 
@@ -71,11 +73,13 @@ int RunInteractive(App& app, const StartMode& mode) {
 
     CreateUiFont(app);
 
-    app.configPath = ExecutableDirectory() + L"\\Fernwick.ini";
-    app.liveConfig = Config();
+    app.configPath = ResolveConfigPath();
+    app.liveConfig = ReadConfigFile(app.configPath);
 
-    const bool hotkeysApplied = true;
-    const std::wstring hotkeyError;
+    app.hotkeys = std::make_unique<HotkeyManager>(app.host);
+    std::wstring hotkeyError;
+    // At start-up there is nothing to save: the commit step is empty.
+    const bool hotkeysApplied = ApplyBindings(*app.hotkeys, app.liveConfig.Hotkeys, nullptr, hotkeyError);
 
     app.trayIcon = LoadIconW(app.instance, MAKEINTRESOURCEW(IDI_FERNWICK));
     app.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");

@@ -49,3 +49,4 @@ int DpiForWindow(HWND window, int fallback) {
 }
 
 }  // namespace fw
+

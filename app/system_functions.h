@@ -15,3 +15,4 @@ int MonitorDpi(HMONITOR monitor, int fallback);
 int DpiForWindow(HWND window, int fallback);
 
 }  // namespace fw
+

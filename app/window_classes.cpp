@@ -2,6 +2,7 @@
 
 #include "app/host_window.h"
 #include "res/resource_ids.h"
+#include "output/review_window.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -15,7 +16,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
     const ClassEntry classes[] = {
         {L"FernwickEditor", DefWindowProcW},   {L"FernwickPin", DefWindowProcW},
         {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", DefWindowProcW},
-        {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", DefWindowProcW},
+        {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
         {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", DefWindowProcW},
     };
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_FERNWICK));

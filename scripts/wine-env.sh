@@ -18,6 +18,7 @@ fw__start_x() {
   case "$layout" in
     single) geometry=1920x1080x24 ;;
     dual)   geometry=3200x1080x24 ;;   # 1920x1080 beside 1280x1024
+    uhd)    geometry=3840x2160x24 ;;
     *) echo "wine-env: unknown layout $layout" >&2; return 2 ;;
   esac
   for n in $(seq 91 140); do
@@ -37,7 +38,9 @@ fw__start_x() {
   done
   [[ -n ${DISPLAY:-} ]] || { echo "wine-env: Xvfb did not start" >&2; return 1; }
   if [[ $layout == dual ]]; then
-    xrandr --setmonitor FW-1 1920/508x1080/286+0+0 none >/dev/null
+    # The first monitor takes over the screen output, replacing the automatic
+    # monitor that would otherwise cover the whole screen as a third one.
+    xrandr --setmonitor FW-1 1920/508x1080/286+0+0 screen >/dev/null
     xrandr --setmonitor FW-2 1280/338x1024/270+1920+0 none >/dev/null
   fi
   FW_LAYOUT=$layout

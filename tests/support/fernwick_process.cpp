@@ -1,5 +1,7 @@
 #include "fernwick_process.h"
 
+#include "config/config_writer.h"
+
 namespace fwtest {
 
 FernwickInstance::FernwickInstance() { exe_ = CopyInto(EnvVar(L"FW_EXE"), dir_.path(), L"Fernwick.exe"); }
@@ -32,6 +34,28 @@ bool FernwickInstance::TrayIconShown() const {
         HWND tray = FindWindowW(nullptr, L"Wine System Tray");
         return tray && IsWindowVisible(tray);
     });
+}
+
+}  // namespace fwtest
+
+namespace fwtest {
+
+void FernwickInstance::WriteConfig(fw::Config config) {
+    CreateDirectoryW(ShotsFolder().c_str(), nullptr);
+    if (config.Folder == fw::Config().Folder) config.Folder = ShotsFolder();
+    std::wstring error;
+    fw::WriteConfigFile(config, PathIn(L"Fernwick.ini"), error);
+}
+
+std::vector<std::wstring> FernwickInstance::WaitForShots(size_t count, int timeoutMs) const {
+    std::vector<std::wstring> names;
+    WaitFor(
+        [&] {
+            names = ListFiles(ShotsFolder(), L"*.png");
+            return names.size() >= count;
+        },
+        timeoutMs);
+    return names;
 }
 
 }  // namespace fwtest

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "config/config.h"
 #include "test_support.h"
 
 namespace fwtest {
@@ -29,6 +30,12 @@ public:
     std::wstring PathIn(const std::wstring& name) const { return dir_ / name; }
     // The shell's tray window exists and shows at least one icon.
     bool TrayIconShown() const;
+    // Writes Fernwick.ini beside the copy; its save folder defaults to the
+    // "shots" folder inside the instance's folder, which is created.
+    void WriteConfig(fw::Config config);
+    std::wstring ShotsFolder() const { return dir_ / L"shots"; }
+    // Waits for count PNG files in the shots folder and returns their names.
+    std::vector<std::wstring> WaitForShots(size_t count, int timeoutMs = 15000) const;
 
 private:
     TempDir dir_;

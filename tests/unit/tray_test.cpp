@@ -82,7 +82,7 @@ TEST(TrayMenu, ItemsNeedingStateAreGreyedUntilItExists) {
         fw::UniqueMenu menu = fw::BuildTrayMenu(fw::TrayMenuItems(state));
         std::vector<UINT> ids;
         for (const ReadItem& item : ReadMenu(menu.get())) {
-            if (item.grayed) ids.push_back(item.id);
+            if (item.grayed && !item.separator) ids.push_back(item.id);
         }
         return ids;
     };
@@ -117,7 +117,9 @@ TEST(TrayMenu, AmpersandInAKeyNameIsDoubledAndTheLabelKept) {
     const auto items = fw::TrayMenuItems(EmptyState(), ampersandName);
     EXPECT_EQ(items[0].text, L"区域截图\tCtrl + 7 && '");
     for (const auto& item : items) {
-        if (item.command >= 1006) EXPECT_EQ(item.text.find(L'&'), std::wstring::npos) << item.command;
+        if (item.command >= 1006) {
+            EXPECT_EQ(item.text.find(L'&'), std::wstring::npos) << item.command;
+        }
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Reading "Fernwick.ini": any file, however damaged, becomes a usable Config.
+// A file that cannot be trusted as a whole yields the defaults; inside a good
+// file each key that is missing or out of range falls back on its own.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+
+namespace fw {
+
+// The largest configuration file read: 64 Ki UTF-16 code units, mark included.
+constexpr size_t kMaxConfigFileBytes = 131072;
+
+// Never throws for file problems and never shows anything.
+Config ReadConfigFile(const std::wstring& path);
+
+// The same rules applied to a file's complete content (byte-order mark first).
+Config ParseConfigFileBytes(std::string_view bytes);
+
+}  // namespace fw

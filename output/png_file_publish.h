@@ -1,0 +1,42 @@
+#pragma once
+// Publishes an image as a PNG file so that the target name either does not
+// exist or holds a complete file: encode into a temporary file beside the
+// target, then rename it onto the target with write-through.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "output/save_types.h"
+
+namespace fw {
+
+// The drive type (DRIVE_REMOTE, DRIVE_FIXED, ...) of a root such as "D:\".
+using DriveTypeLookup = std::function<UINT(const std::wstring& root)>;
+
+// What publishing asks of the system besides the files themselves; tests
+// replace it to reach name clashes and network drives deterministically.
+struct PublishSystem {
+    std::function<DWORD()> tickCount;  // GetTickCount
+    DriveTypeLookup driveType;         // GetDriveTypeW
+    static PublishSystem Real();
+};
+
+// Never throws for file or encoder failures: they come back in the outcome
+// with a message for the user. The calling thread must have COM.
+SaveOutcome SavePngFile(const SaveRequest& request);
+SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system);
+
+// target for n = 0; else target less its ".png", "_", n in at least three
+// digits, ".png" (shot.png, 7 -> shot_007.png).
+std::wstring NumberedTargetPath(const std::wstring& target, int n);
+
+// ".Fernwick-<pid>-<sequence>-<tick>-<attempt>.tmp"
+std::wstring TemporaryFileName(DWORD processId, uint64_t sequence, DWORD tick, int attempt);
+
+// A UNC path, or a path whose drive is a network drive. A move that failed
+// there may still have happened, so its outcome is uncertain.
+bool IsRemoteTarget(const std::wstring& path, const DriveTypeLookup& driveType);
+
+}  // namespace fw

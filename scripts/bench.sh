@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Capture benchmarks on a private Xvfb at 1920x1080 and 3840x2160: our figures
+# beside a memcpy of the same bytes and beside ImageMagick `import` and
+# `scrot` saving the same full screen to PNG. Usage: bench.sh [RUNS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-7}
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" win64
+source "$root/scripts/wine-env.sh"
+trap 'fw_env_stop' EXIT
+
+median_ms() {  # median_ms RUNS COMMAND...: wall time of a command
+  local n=$1 i t0 t1; shift
+  local -a times=()
+  for ((i = 0; i < n; i++)); do
+    t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
+    times+=($(( (t1 - t0) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
+}
+
+exe_win="Z:${root//\//\\}\\build\\win64\\Fernwick.exe"
+for layout in single uhd; do
+  fw_env_start "$layout"
+  out="$FW_ENV_ROOT/bench.txt"
+  "$FW_WINE" "$root/build/win64/bench/capture_bench.exe" "$runs" "$exe_win" | tr -d '\r' >"$out"
+  import_ms=$(median_ms "$runs" import -window root "$FW_ENV_ROOT/import.png")
+  scrot_ms=$(median_ms "$runs" scrot -o "$FW_ENV_ROOT/scrot.png")
+  awk -F'\t' -v imp="$import_ms" -v scr="$scrot_ms" '
+    $1 == "display" { print "\n## " $2; next }
+    { ms[$1] = $2 }
+    END {
+      peer = (imp < scr) ? imp : scr
+      printf "%-16s %10s  %s\n", "measure", "median ms", "ratio to reference"
+      printf "%-16s %10.2f\n", "memcpy", ms["memcpy"]
+      split("capture capture+dim dim compose", names, " ")
+      for (i = 1; i <= 4; i++) printf "%-16s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
+      printf "%-16s %10.2f\n", "png encode", ms["png"]
+      printf "%-16s %10.2f  %.2fx fastest peer (target <= 1)\n", "command-to-png", ms["command-to-png"], ms["command-to-png"] / peer
+      printf "%-16s %10.2f\n%-16s %10.2f\n", "import", imp, "scrot", scr
+      printf "targets: dim <= 2x memcpy, compose <= 1.5x memcpy\n"
+    }' "$out"
+  fw_env_stop
+done

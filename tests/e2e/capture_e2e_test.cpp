@@ -1,0 +1,194 @@
+// Captures requested from the tray commands of the real program, checked
+// pixel by pixel against a pattern window shown by the test.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include <algorithm>
+
+#include "fernwick_process.h"
+#include "pattern_window.h"
+#include "wic_png_reader.h"
+
+namespace {
+
+using fwtest::FernwickInstance;
+
+class CaptureE2E : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { CoUninitialize(); }
+
+    // Every pixel the pattern covers must equal it; returns the mismatch count.
+    static size_t PatternMismatches(const fwtest::DecodedPng& png, const fwtest::PatternWindow& pattern,
+                                    int imageLeft, int imageTop) {
+        size_t mismatches = 0;
+        const RECT r = pattern.rect();
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const size_t at = (size_t(y - imageTop) * png.width + size_t(x - imageLeft)) * 4;
+                const uint32_t got = uint32_t(png.bgra[at]) | uint32_t(png.bgra[at + 1]) << 8 |
+                                     uint32_t(png.bgra[at + 2]) << 16 | uint32_t(png.bgra[at + 3]) << 24;
+                if (got != pattern.ExpectedAt(x, y)) ++mismatches;
+            }
+        }
+        return mismatches;
+    }
+};
+
+TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
+    fwtest::PatternWindow pattern(300, 200, 640, 400);
+    ASSERT_TRUE(pattern.hwnd());
+    FernwickInstance app;
+    app.WriteConfig(fw::Config());
+    ASSERT_TRUE(app.Start());
+
+    SYSTEMTIME before;
+    GetLocalTime(&before);
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind(L"shot_", 0), 0u) << names[0].c_str();
+    // shot_YYYYMMDD_...: the capture's own date.
+    wchar_t date[16];
+    swprintf(date, 16, L"shot_%04u%02u%02u_", before.wYear, before.wMonth, before.wDay);
+    EXPECT_EQ(names[0].rfind(date, 0), 0u);
+
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(png.width, UINT(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(png.height, UINT(GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_EQ(PatternMismatches(png, pattern, 0, 0), 0u);
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty());
+}
+
+TEST_F(CaptureE2E, WindowCommandSavesExactlyTheForegroundWindow) {
+    fwtest::TempDir scratch;
+    // A window of another process: the program never captures its own, and
+    // the test's windows would be that process's here.
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 500 300 333 211 CaptureTarget");
+    HWND target = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"CaptureTarget", other.id());
+    ASSERT_NE(target, nullptr);
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"{mode}_{w}x{h}.png";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    SetForegroundWindow(target);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == target; }));
+
+    PostMessageW(app.host(), WM_COMMAND, 1004, 0);
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"window_333x211.png");
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.width, 333u);
+    ASSERT_EQ(png.height, 211u);
+    size_t mismatches = 0;
+    for (int y = 0; y < 211; ++y) {
+        for (int x = 0; x < 333; ++x) {
+            const uint8_t* p = &png.bgra[(size_t(y) * 333 + size_t(x)) * 4];
+            const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+            if (got != (0xFF000000u | fwtest::PatternColor(x, y))) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST_F(CaptureE2E, ASecondRequestWhileBusyChangesNothing) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"busy.png";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    // The second command is handled before the first one's posted start.
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
+    // Let a wrongly accepted second capture show up, then check it did not.
+    PostMessageW(app.host(), WM_NULL, 0, 0);
+    EXPECT_FALSE(fwtest::WaitFor([&] { return fwtest::ListFiles(app.ShotsFolder(), L"*.png").size() > 1; }, 1500));
+    EXPECT_EQ(fwtest::ListFiles(app.ShotsFolder(), L"*.png"), std::vector<std::wstring>{L"busy.png"});
+}
+
+TEST_F(CaptureE2E, AnExistingNameIsNumbered) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"same";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    for (size_t n = 1; n <= 3; ++n) {
+        // The task ends a moment after the file appears; a request before that
+        // is refused as busy, so ask again until the next file is there.
+        ASSERT_TRUE(fwtest::WaitFor(
+            [&] {
+                PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+                return app.WaitForShots(n, 300).size() == n;
+            },
+            15000, 0));
+    }
+    auto names = fwtest::ListFiles(app.ShotsFolder(), L"*.png");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"same.png", L"same_001.png", L"same_002.png"}));
+}
+
+TEST_F(CaptureE2E, TheNameUsesTheCaptureMoment) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"{HH}{mm}{ss}{fff}";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    auto msOfDay = [](const SYSTEMTIME& t) {
+        return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+    };
+    SYSTEMTIME before;
+    GetLocalTime(&before);
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const auto names = app.WaitForShots(1);
+    SYSTEMTIME after;
+    GetLocalTime(&after);
+    ASSERT_EQ(names.size(), 1u);
+    const std::wstring digits = names[0].substr(0, 9);
+    const int named = std::stoi(digits.substr(0, 2)) * 3600000 + std::stoi(digits.substr(2, 2)) * 60000 +
+                      std::stoi(digits.substr(4, 2)) * 1000 + std::stoi(digits.substr(6, 3));
+    if (msOfDay(after) < msOfDay(before)) GTEST_SKIP() << "midnight passed during the test";
+    EXPECT_GE(named, msOfDay(before));
+    EXPECT_LE(named, msOfDay(after));
+}
+
+}  // namespace
+
+namespace {
+
+void SendChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(CaptureE2E, DefaultFullScreenHotkeySavesAPng) {
+    FernwickInstance app;
+    app.WriteConfig(fw::Config());
+    ASSERT_TRUE(app.Start());
+    SendChord({VK_CONTROL, VK_SHIFT, VK_F4});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    EXPECT_EQ(png.hr, S_OK);
+    EXPECT_EQ(png.width, UINT(GetSystemMetrics(SM_CXSCREEN)));
+}
+
+}  // namespace
