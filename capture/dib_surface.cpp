@@ -30,7 +30,10 @@ void DibSurface::create(int32_t width, int32_t height) {
     dc_ = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     if (dc_) bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dc_ || !bitmap_) throw std::runtime_error("CreateDIBSection");
+    if (!dc_ || !bitmap_) {
+        reset();  // never leave a size without pixels behind
+        throw std::runtime_error("CreateDIBSection");
+    }
     bits_ = static_cast<uint8_t*>(bits);
     previous_ = SelectObject(dc_, bitmap_);
 }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <utility>
 
 namespace fw {
 
@@ -76,17 +75,6 @@ struct BudgetAllocator {
         return static_cast<T*>(BudgetAllocatePages(count * sizeof(T)));
     }
     void deallocate(T* p, size_t count) noexcept { BudgetFreePages(p, count * sizeof(T)); }
-
-    // Fresh pages from the OS are already zero: resizing need not write them
-    // again, which halves the memory traffic of every new capture.
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
 
     template <class U>
     bool operator==(const BudgetAllocator<U>&) const noexcept { return true; }

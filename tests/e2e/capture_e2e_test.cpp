@@ -183,6 +183,11 @@ TEST_F(CaptureE2E, DefaultFullScreenHotkeySavesAPng) {
     FernwickInstance app;
     app.WriteConfig(fw::Config());
     ASSERT_TRUE(app.Start());
+    // Wine delivers injected keys through the foreground window's queue; a
+    // foreground window left behind by an ended process would swallow them.
+    fwtest::PatternWindow focus(10, 10, 40, 40);
+    SetForegroundWindow(focus.hwnd());
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); }));
     SendChord({VK_CONTROL, VK_SHIFT, VK_F4});
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);

@@ -26,9 +26,10 @@ public:
         : process_(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window " + std::to_wstring(x) + L" " + std::to_wstring(y) +
                                                       L" " + std::to_wstring(width) + L" " + std::to_wstring(height) +
                                                       L" " + title) {
-        if (process_.started()) {
-            window_ = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, title.c_str(), process_.id());
-        }
+        if (!process_.started()) return;
+        HWND found = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, title.c_str(), process_.id(), 30000);
+        // The window can be found between its creation and its first showing.
+        if (found && fwtest::WaitFor([&] { return IsWindowVisible(found) != FALSE; })) window_ = found;
     }
     ~ForeignWindow() {
         if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
