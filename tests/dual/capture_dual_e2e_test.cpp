@@ -8,16 +8,12 @@
 
 #include "fernwick_process.h"
 #include "pattern_window.h"
+#include "pixel_checks.h"
 #include "wic_png_reader.h"
 
 namespace {
 
 using fwtest::FernwickInstance;
-
-uint32_t PixelOf(const fwtest::DecodedPng& png, int x, int y) {
-    const uint8_t* p = &png.bgra[(size_t(y) * png.width + size_t(x)) * 4];
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 class CaptureDualE2E : public ::testing::Test {
 protected:
@@ -44,14 +40,12 @@ TEST_F(CaptureDualE2E, FullVirtualCoversBothMonitorsAndBlackensTheGap) {
     ASSERT_EQ(png.hr, S_OK);
     ASSERT_EQ(png.width, 3200u);
     ASSERT_EQ(png.height, 1080u);
-    size_t mismatches = 0;
-    for (int y = 500; y < 700; ++y) {
-        for (int x = 1800; x < 2100; ++x) mismatches += PixelOf(png, x, y) != pattern.ExpectedAt(x, y);
-    }
-    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(fwtest::Mismatches(png, fwtest::RectOf(pattern), 0, 0,
+                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+              0u);
     // Below the 1024-pixel-high second monitor no monitor covers the image.
     for (int y = 1024; y < 1080; y += 7) {
-        for (int x = 1920; x < 3200; x += 13) ASSERT_EQ(PixelOf(png, x, y), 0xFF000000u) << x << "," << y;
+        for (int x = 1920; x < 3200; x += 13) ASSERT_EQ(fwtest::PixelOf(png, x, y), fwtest::kBlack) << x << "," << y;
     }
 }
 

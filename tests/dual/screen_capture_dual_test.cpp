@@ -8,6 +8,7 @@
 #include "capture/pixel_budget.h"
 #include "capture/screen_capture.h"
 #include "pattern_window.h"
+#include "pixel_checks.h"
 #include "test_support.h"
 
 namespace {
@@ -15,22 +16,9 @@ namespace {
 using fw::PixelRect;
 using fwtest::PatternWindow;
 
-constexpr uint32_t kBlack = 0xFF000000u;
-
-PixelRect RectOf(const PatternWindow& window) {
-    const RECT r = window.rect();
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-size_t Mismatches(const fw::Image& image, const PixelRect& rect, const std::function<uint32_t(int, int)>& expected) {
-    size_t wrong = 0;
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            if (image.PixelAt(x, y) != expected(rect.left + x, rect.top + y)) ++wrong;
-        }
-    }
-    return wrong;
-}
+using fwtest::kBlack;
+using fwtest::Mismatches;
+using fwtest::RectOf;
 
 class ScreenCaptureDual : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 
 #include "fernwick_process.h"
 #include "pattern_window.h"
+#include "pixel_checks.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -18,22 +19,6 @@ class CaptureE2E : public ::testing::Test {
 protected:
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override { CoUninitialize(); }
-
-    // Every pixel the pattern covers must equal it; returns the mismatch count.
-    static size_t PatternMismatches(const fwtest::DecodedPng& png, const fwtest::PatternWindow& pattern,
-                                    int imageLeft, int imageTop) {
-        size_t mismatches = 0;
-        const RECT r = pattern.rect();
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                const size_t at = (size_t(y - imageTop) * png.width + size_t(x - imageLeft)) * 4;
-                const uint32_t got = uint32_t(png.bgra[at]) | uint32_t(png.bgra[at + 1]) << 8 |
-                                     uint32_t(png.bgra[at + 2]) << 16 | uint32_t(png.bgra[at + 3]) << 24;
-                if (got != pattern.ExpectedAt(x, y)) ++mismatches;
-            }
-        }
-        return mismatches;
-    }
 };
 
 TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
@@ -58,7 +43,9 @@ TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
     ASSERT_EQ(png.hr, S_OK);
     EXPECT_EQ(png.width, UINT(GetSystemMetrics(SM_CXSCREEN)));
     EXPECT_EQ(png.height, UINT(GetSystemMetrics(SM_CYSCREEN)));
-    EXPECT_EQ(PatternMismatches(png, pattern, 0, 0), 0u);
+    EXPECT_EQ(fwtest::Mismatches(png, fwtest::RectOf(pattern), 0, 0,
+                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+              0u);
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty());
 }
 
@@ -85,15 +72,10 @@ TEST_F(CaptureE2E, WindowCommandSavesExactlyTheForegroundWindow) {
     ASSERT_EQ(png.hr, S_OK);
     ASSERT_EQ(png.width, 333u);
     ASSERT_EQ(png.height, 211u);
-    size_t mismatches = 0;
-    for (int y = 0; y < 211; ++y) {
-        for (int x = 0; x < 333; ++x) {
-            const uint8_t* p = &png.bgra[(size_t(y) * 333 + size_t(x)) * 4];
-            const uint32_t got = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-            if (got != (0xFF000000u | fwtest::PatternColor(x, y))) ++mismatches;
-        }
-    }
-    EXPECT_EQ(mismatches, 0u);
+    // The image's origin is the window's top-left corner.
+    EXPECT_EQ(fwtest::Mismatches(png, {0, 0, 333, 211}, 0, 0,
+                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x, y); }),
+              0u);
 }
 
 TEST_F(CaptureE2E, ASecondRequestWhileBusyChangesNothing) {

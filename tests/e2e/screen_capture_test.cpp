@@ -11,6 +11,7 @@
 #include "capture/pixel_budget.h"
 #include "capture/screen_capture.h"
 #include "pattern_window.h"
+#include "pixel_checks.h"
 #include "test_support.h"
 
 namespace {
@@ -18,12 +19,9 @@ namespace {
 using fw::PixelRect;
 using fwtest::PatternWindow;
 
-constexpr uint32_t kBlack = 0xFF000000u;
-
-PixelRect RectOf(const PatternWindow& window) {
-    const RECT r = window.rect();
-    return {r.left, r.top, r.right, r.bottom};
-}
+using fwtest::kBlack;
+using fwtest::Mismatches;
+using fwtest::RectOf;
 
 uint32_t Dimmed(uint32_t pixel) {
     auto dim = [](uint32_t v) { return v * 45 / 100; };
@@ -34,17 +32,6 @@ uint32_t SurfacePixel(const fw::DibSurface& surface, int32_t x, int32_t y) {
     uint32_t value;
     std::memcpy(&value, surface.bits() + (size_t(y) * surface.width() + x) * 4, 4);
     return value;
-}
-
-// Pixels of an image of rect that differ from expected(screenX, screenY).
-size_t Mismatches(const fw::Image& image, const PixelRect& rect, const std::function<uint32_t(int, int)>& expected) {
-    size_t wrong = 0;
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            if (image.PixelAt(x, y) != expected(rect.left + x, rect.top + y)) ++wrong;
-        }
-    }
-    return wrong;
 }
 
 // The pattern where the window is, black outside every monitor; elsewhere

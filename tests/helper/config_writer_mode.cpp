@@ -10,21 +10,14 @@
 #include "config/config.h"
 #include "config/config_writer.h"
 #include "helper_main.h"
+#include "tests/support/config_alternatives.h"
 
 namespace {
 
-// The configuration that the crash test expects for a given identity length.
-fw::Config Alternative(const std::wstring& folder, size_t identityLength, wchar_t letter) {
-    fw::Config config;
-    config.Folder = folder;
-    config.Identity.assign(identityLength, letter);
-    return config;
-}
-
 int Run(const std::vector<std::wstring>& args) {
     if (args.size() != 5) return 2;
-    const fw::Config configs[2] = {Alternative(args[1], std::stoul(args[3]), L'b'),
-                                   Alternative(args[1], std::stoul(args[2]), L'a')};
+    const fw::Config configs[2] = {fwtest::ConfigAlternative(args[1], std::stoul(args[3]), L'b'),
+                                   fwtest::ConfigAlternative(args[1], std::stoul(args[2]), L'a')};
     const ULONGLONG end = GetTickCount64() + 60000;
     std::wstring error;
     for (unsigned n = 0; GetTickCount64() < end; ++n) {

@@ -41,7 +41,9 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(path_); }
 
-void RemoveTree(const std::wstring& path) {
+void RemoveTree(const std::wstring& anyPath) {
+    // The \\?\ form reaches folders nested deeper than MAX_PATH.
+    const std::wstring path = anyPath.rfind(L"\\\\?\\", 0) == 0 ? anyPath : L"\\\\?\\" + anyPath;
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {

@@ -8,17 +8,10 @@
 #include "config/config.h"
 #include "config/config_reader.h"
 #include "config/config_writer.h"
+#include "support/config_alternatives.h"
 #include "support/test_support.h"
 
 namespace {
-
-// Must match the helper's configurations (tests/helper/config_writer_mode.cpp).
-fw::Config Alternative(const std::wstring& folder, size_t identityLength, wchar_t letter) {
-    fw::Config config;
-    config.Folder = folder;
-    config.Identity.assign(identityLength, letter);
-    return config;
-}
 
 std::string TextBytes(const fw::Config& config) {
     const std::wstring text = fw::ConfigFileText(config);
@@ -42,8 +35,8 @@ TEST(ConfigCrash, KilledWriterLeavesACompleteOldOrNewFile) {
     const std::wstring ready = signals / L"ready";
     const std::wstring folder = L"D:\\crash test";
     constexpr size_t kLengthA = 300, kLengthB = 30000;
-    const fw::Config a = Alternative(folder, kLengthA, L'a');
-    const fw::Config b = Alternative(folder, kLengthB, L'b');
+    const fw::Config a = fwtest::ConfigAlternative(folder, kLengthA, L'a');
+    const fw::Config b = fwtest::ConfigAlternative(folder, kLengthB, L'b');
     const std::string bytesA = TextBytes(a), bytesB = TextBytes(b);
 
     std::mt19937 random(20240305);

@@ -367,27 +367,6 @@ TEST(SavePngFile, AMoveOntoAFolderFailsAndCleansUp) {
     EXPECT_EQ(GetFileAttributesW((dir / L"shot.png").c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
 }
 
-// Removes a folder chain deeper than MAX_PATH, which the plain-path clean-up
-// of TempDir cannot reach.
-void RemoveLongTree(const std::wstring& extendedPath) {
-    WIN32_FIND_DATAW data;
-    const HANDLE find = FindFirstFileW((extendedPath + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring child = extendedPath + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveLongTree(child);
-            } else {
-                DeleteFileW(child.c_str());
-            }
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(extendedPath.c_str());
-}
-
 TEST(SavePngFile, WorksBeyondTwoHundredSixtyCharacters) {
     fwtest::TempDir dir;
     std::wstring folder = dir.path();
@@ -404,7 +383,7 @@ TEST(SavePngFile, WorksBeyondTwoHundredSixtyCharacters) {
     const std::wstring extendedFolder = fw::ExtendedLengthPath(folder);
     const std::vector<std::wstring> files = Sorted(fwtest::ListFiles(extendedFolder));
     const fwtest::DecodedPng png = Decode(fw::ExtendedLengthPath(target));
-    RemoveLongTree(fw::ExtendedLengthPath(dir.path() + L"\\" + std::wstring(100, L'a')));
+    fwtest::RemoveTree(dir.path() + L"\\" + std::wstring(100, L'a'));
 
     EXPECT_TRUE(first.published) << testing::PrintToString(first.error);
     EXPECT_EQ(first.path, target);

@@ -1,0 +1,36 @@
+#include "pixel_checks.h"
+
+namespace fwtest {
+
+fw::PixelRect RectOf(const PatternWindow& window) {
+    const RECT r = window.rect();
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+size_t Mismatches(const fw::Image& image, const fw::PixelRect& rect, const ScreenExpectation& expected) {
+    size_t wrong = 0;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            if (image.PixelAt(x, y) != expected(rect.left + x, rect.top + y)) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+uint32_t PixelOf(const DecodedPng& png, int x, int y) {
+    const uint8_t* p = &png.bgra[(size_t(y) * png.width + size_t(x)) * 4];
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+size_t Mismatches(const DecodedPng& png, const fw::PixelRect& area, int imageLeft, int imageTop,
+                  const ScreenExpectation& expected) {
+    size_t wrong = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (PixelOf(png, x - imageLeft, y - imageTop) != expected(x, y)) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+}  // namespace fwtest
