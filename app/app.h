@@ -16,6 +16,7 @@
 #include "capture/image.h"
 #include "capture/screen_capture.h"
 #include "config/config.h"
+#include "output/clipboard_retry.h"
 #include "output/save_job.h"
 
 namespace fw {
@@ -77,6 +78,7 @@ struct App {
 
     UniqueHandle saveThread;
     std::unique_ptr<SaveJob> saveJob;
+    ClipboardPending clipboard;
 
     bool exitRequested = false;
     bool saveDialogOpen = false;

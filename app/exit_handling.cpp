@@ -31,7 +31,14 @@ void RequestExit(App& app) {
     ShowReviewWindow(app);
 }
 
-void OnDisplayChange(App&) {}
+void OnDisplayChange(App& app) {
+    // A selection drawn on a frozen picture of another layout would capture the
+    // wrong pixels. A failing snapshot throws to the host's guard and cancels nothing.
+    if (app.taskState == TaskState::Capturing && TakeDisplaySnapshot().signature != app.snapshot.signature) {
+        CancelTask(app);
+        ShowTrayBalloon(L"显示布局已变化，本次框选已取消。", false);
+    }
+}
 
 bool SessionEventCancelsCapture(WPARAM event) { return event <= 7 && ((0xD4u >> event) & 1u) != 0; }
 

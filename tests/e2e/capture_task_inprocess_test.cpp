@@ -2,6 +2,7 @@
 // application object, a real host window and the real screen.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include "app/app.h"
 #include "app/capture_task.h"
@@ -81,6 +82,54 @@ TEST_F(CaptureTaskInProcess, TheTaskUsesTheConfigurationOfItsRequest) {
     ASSERT_TRUE(fwtest::WaitFor([&] { return Idle() && !app_.lastSavedPath.empty(); }));
     EXPECT_EQ(fwtest::ListFiles(shots_.path(), L"*.png").size(), 1u);
     EXPECT_TRUE(fwtest::ListFiles(elsewhere.path(), L"*.png").empty());
+}
+
+}  // namespace
+
+#include "app/exit_handling.h"
+
+namespace {
+
+TEST_F(CaptureTaskInProcess, DisplayChangeCancelsOnlyASelectionOnAnotherLayout) {
+    struct Case {
+        fw::TaskState state;
+        bool layoutChanged;
+        fw::TaskState after;
+    };
+    const Case cases[] = {
+        {fw::TaskState::Capturing, true, fw::TaskState::Idle},
+        {fw::TaskState::Capturing, false, fw::TaskState::Capturing},
+        {fw::TaskState::Result, true, fw::TaskState::Result},  // a result is never dropped this way
+        {fw::TaskState::Requested, true, fw::TaskState::Requested},
+    };
+    for (const Case& c : cases) {
+        app_.snapshot = fw::TakeDisplaySnapshot();
+        if (c.layoutChanged) app_.snapshot.signature += L"moved;";
+        app_.taskState = c.state;
+        fw::OnDisplayChange(app_);
+        EXPECT_EQ(app_.taskState, c.after) << int(c.state) << " " << c.layoutChanged;
+        app_.taskState = fw::TaskState::Idle;
+    }
+}
+
+TEST_F(CaptureTaskInProcess, SessionLockCancelsARequestButNotAResult) {
+    struct Case {
+        fw::TaskState state;
+        WPARAM event;
+        fw::TaskState after;
+    };
+    const Case cases[] = {
+        {fw::TaskState::Requested, WTS_SESSION_LOCK, fw::TaskState::Idle},
+        {fw::TaskState::Capturing, WTS_CONSOLE_DISCONNECT, fw::TaskState::Idle},
+        {fw::TaskState::Capturing, WTS_SESSION_UNLOCK, fw::TaskState::Capturing},
+        {fw::TaskState::Result, WTS_SESSION_LOCK, fw::TaskState::Result},
+    };
+    for (const Case& c : cases) {
+        app_.taskState = c.state;
+        fw::OnSessionChange(app_, c.event);
+        EXPECT_EQ(app_.taskState, c.after) << int(c.state) << " " << c.event;
+        app_.taskState = fw::TaskState::Idle;
+    }
 }
 
 }  // namespace
