@@ -18,6 +18,8 @@
 #include "config/config.h"
 #include "output/clipboard_retry.h"
 #include "output/save_job.h"
+#include "overlay/overlay_window.h"
+#include "overlay/selection_state.h"
 
 namespace fw {
 
@@ -54,10 +56,8 @@ struct App {
     DWORD targetProcess = 0;
     HWND rememberedForeground = nullptr;
     DWORD rememberedProcess = 0;
-    bool fixedDefinition = false;
     bool presetFromFixed = false;
     bool reopenSettings = false;
-    bool overlayClosing = false;
     bool savedInTask = false;
     bool lastRegionKnown = false;
     std::wstring lastSavedPath;
@@ -70,8 +70,8 @@ struct App {
     POINT cursorPosition = {};
     SYSTEMTIME captureTime = {};
     UniqueIcon cursorIcon;
-    PixelRect selection;
-    bool finishing = false;  // a result is being composed; re-entrant input is ignored
+    SelectionState selectionState;
+    std::vector<OverlayWindowEntry> overlayWindows;
     ImagePtr resultImage;
     PixelRect resultRect;
     PixelRect lastRegion;

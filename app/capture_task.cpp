@@ -77,7 +77,7 @@ Resolution ResolveCommand(App& app, int command) {
                 r.ended = true;
             } else {
                 r.command = CommandDefineFixed;
-                app.fixedDefinition = true;
+                app.selectionState.fixedDefinition = true;
             }
             break;
         case CommandLastRegion:
@@ -144,7 +144,7 @@ void OnForegroundChanged(App& app) {
     TrackForeground(app);
     HWND foreground = GetForegroundWindow();
     if (app.taskState == TaskState::Capturing && foreground && WindowProcess(foreground) != GetCurrentProcessId() &&
-        !app.overlayClosing) {
+        !app.selectionState.overlayClosing) {
         CancelTask(app);
     }
 }
@@ -194,7 +194,8 @@ void DispatchCommand(App& app, int command, HWND target) {
     app.taskConfig = app.liveConfig;
     ++app.taskSequence;
     app.savedInTask = false;
-    app.fixedDefinition = command == CommandDefineFixed;
+    app.selectionState = SelectionState();
+    app.selectionState.fixedDefinition = command == CommandDefineFixed;
     if (app.settings && IsWindowVisible(app.settings)) {
         app.reopenSettings = true;
         ShowWindow(app.settings, SW_HIDE);
@@ -247,12 +248,11 @@ void BeginCapture(App& app, int command) {
         }
         app.taskState = TaskState::Capturing;
         if (!interactive) {
-            app.selection = resolved.rect;
+            app.selectionState.selection = resolved.rect;
             FinishSelection(app, OverlayConfirm);
             return;
         }
-        // The selection overlay is not there yet: an interactive capture ends quietly.
-        EndTask(app);
+        OpenOverlay(app);
     } catch (const std::exception&) {
         EndTask(app);
         ShowInfo(L"无法完成截图。可能是显示布局正在变化、桌面不可访问或像素缓冲超过 256 MiB。请减小屏幕范围后重试。");
@@ -271,14 +271,15 @@ void CancelTask(App& app) {
 void CloseOverlay(App& app) {
     HWND foreground = GetForegroundWindow();
     const bool foregroundOurs = foreground && WindowProcess(foreground) == GetCurrentProcessId();
-    app.overlayClosing = true;
+    app.selectionState.overlayClosing = true;
+    DestroyOverlayWindows(app);
     app.captures.clear();
     if (app.coordinates) {
         DestroyWindow(app.coordinates);
         app.coordinates = nullptr;
     }
     app.cursorIcon.reset();
-    app.overlayClosing = false;
+    app.selectionState.overlayClosing = false;
     if (foregroundOurs && !app.exitRequested && app.targetWindow &&
         WindowProcess(app.targetWindow) == app.targetProcess && IsCaptureTarget(app.targetWindow)) {
         SetForegroundWindow(app.targetWindow);
@@ -294,12 +295,11 @@ void EndTask(App& app) {
     }
     app.resultImage.reset();
     app.taskState = TaskState::Idle;
-    app.fixedDefinition = false;
     app.savedInTask = false;
     app.uncertain = false;
     app.uncertainPath.clear();
     app.reviewStatus.clear();
-    app.selection = {};
+    app.selectionState = SelectionState();
     if (app.reopenSettings && !app.exitRequested) {
         app.reopenSettings = false;
         OpenSettings(app);

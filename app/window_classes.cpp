@@ -3,6 +3,7 @@
 #include "app/host_window.h"
 #include "res/resource_ids.h"
 #include "output/review_window.h"
+#include "overlay/overlay_window.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -15,7 +16,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
     // Windows whose own procedures are not written yet use the default one.
     const ClassEntry classes[] = {
         {L"FernwickEditor", DefWindowProcW},   {L"FernwickPin", DefWindowProcW},
-        {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", DefWindowProcW},
+        {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", OverlayWindowProc},
         {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
         {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", DefWindowProcW},
     };

@@ -27,7 +27,7 @@ private:
 }  // namespace
 
 void FinishSelection(App& app, int command) {
-    if (app.taskState != TaskState::Capturing || app.finishing || app.selection.Empty()) return;
+    if (app.taskState != TaskState::Capturing || app.selectionState.busy || app.selectionState.selection.Empty()) return;
 
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
@@ -35,9 +35,9 @@ void FinishSelection(App& app, int command) {
         return;
     }
     {
-        BusyScope busy(app.finishing);
+        BusyScope busy(app.selectionState.busy);
         try {
-            app.resultImage = ComposeCapture(app.captures, app.selection, app.cursorIcon.get(), app.cursorPosition.x,
+            app.resultImage = ComposeCapture(app.captures, app.selectionState.selection, app.cursorIcon.get(), app.cursorPosition.x,
                                              app.cursorPosition.y);
         } catch (const std::bad_alloc&) {
             app.resultImage.reset();
@@ -48,7 +48,7 @@ void FinishSelection(App& app, int command) {
             ShowInfo(L"结果图分配失败或超出像素预算；请缩小选区重试。", app.host);
             return;
         }
-        app.resultRect = app.selection;
+        app.resultRect = app.selectionState.selection;
     }
     app.taskState = TaskState::Result;
     CloseOverlay(app);

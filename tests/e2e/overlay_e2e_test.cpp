@@ -1,0 +1,133 @@
+// Region captures through the real selection overlay, driven with real mouse
+// and keyboard input.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include "fernwick_process.h"
+#include "input.h"
+#include "pattern_window.h"
+#include "pixel_checks.h"
+#include "wic_png_reader.h"
+
+namespace {
+
+using fwtest::FernwickInstance;
+
+class OverlayE2E : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { CoUninitialize(); }
+
+    // Starts the program with a pattern in the file names and opens the overlay.
+    bool OpenOverlay(FernwickInstance& app, const wchar_t* pattern = L"{mode}_{w}x{h}") {
+        fw::Config config;
+        config.Pattern = pattern;
+        app.WriteConfig(config);
+        if (!app.Start()) return false;
+        PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+        return fwtest::WaitFor([&] {
+            HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", L"Fernwick selection", app.id(), 0);
+            return overlay && IsWindowVisible(overlay) && GetForegroundWindow() == overlay;
+        });
+    }
+
+    static bool OverlayGone(const FernwickInstance& app) {
+        return fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0); });
+    }
+};
+
+TEST_F(OverlayE2E, DragAndEnterSaveTheRectangleAsItWasWhenTheOverlayOpened) {
+    auto pattern = std::make_unique<fwtest::PatternWindow>(200, 150, 600, 400);
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    // The desktop changes while the overlay is up: the capture must not.
+    pattern.reset();
+
+    fwtest::Drag(250, 200, 550, 420);
+    fwtest::PressKeys({VK_RETURN});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"region_300x220.png");
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::Mismatches(png, {250, 200, 550, 420}, 250, 200,
+                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 200, y - 150); }),
+              0u);
+    EXPECT_TRUE(OverlayGone(app));
+}
+
+TEST_F(OverlayE2E, CancelLeavesNoFile) {
+    struct Case {
+        const char* name;
+        void (*cancel)();
+    };
+    const Case cases[] = {
+        {"Esc", [] { fwtest::PressKeys({VK_ESCAPE}); }},
+        {"right-click with nothing selected", [] {
+             fwtest::MoveMouse(700, 500);
+             fwtest::RightClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        FernwickInstance app;
+        ASSERT_TRUE(OpenOverlay(app)) << c.name;
+        c.cancel();
+        EXPECT_TRUE(OverlayGone(app)) << c.name;
+        EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty()) << c.name;
+        // The task is over: a new capture is accepted.
+        PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+        EXPECT_EQ(app.WaitForShots(1).size(), 1u) << c.name;
+    }
+}
+
+TEST_F(OverlayE2E, RightClickOnASelectionReselects) {
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::Drag(100, 100, 300, 200);
+    fwtest::MoveMouse(200, 150);
+    fwtest::RightClick();
+    // Nothing selected any more: Enter does nothing, a new drag works.
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::Drag(400, 300, 450, 340);
+    fwtest::PressKeys({VK_RETURN});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"region_50x40.png");
+}
+
+TEST_F(OverlayE2E, DoubleClickOnAnEmptyOverlaySavesTheWholeMonitor) {
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::MoveMouse(640, 480);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    const std::wstring expected = L"fullscreen_" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+                                  std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L".png";
+    EXPECT_EQ(names[0], expected);
+}
+
+TEST_F(OverlayE2E, ArrowKeysNudgeTheSelection) {
+    const fwtest::PatternWindow pattern(200, 150, 600, 400);
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::Drag(300, 250, 360, 290);
+    fwtest::PressKeys({VK_RIGHT});
+    fwtest::PressKeys({VK_SHIFT, VK_DOWN});
+    fwtest::PressKeys({VK_RETURN});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"region_60x40.png");
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    // One pixel right, ten down.
+    EXPECT_EQ(fwtest::Mismatches(png, {301, 260, 361, 300}, 301, 260,
+                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+              0u);
+}
+
+}  // namespace

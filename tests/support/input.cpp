@@ -1,0 +1,68 @@
+#include "input.h"
+
+#include <vector>
+
+namespace fwtest {
+namespace {
+
+void SendMouse(DWORD flags, int dx = 0, int dy = 0) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = dx;
+    in.mi.dy = dy;
+    in.mi.dwFlags = flags;
+    SendInput(1, &in, sizeof(INPUT));
+    Sleep(15);  // let the target process the event before the next one
+}
+
+}  // namespace
+
+void MoveMouse(int x, int y) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    // Absolute coordinates are 0..65535 across the virtual screen; round to
+    // the centre of the wanted pixel.
+    const int nx = static_cast<int>(((x - left) * 65536LL + 32768) / width);
+    const int ny = static_cast<int>(((y - top) * 65536LL + 32768) / height);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, nx, ny);
+}
+
+void LeftDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
+void LeftUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void RightClick() {
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(15);
+}
+
+void Drag(int fromX, int fromY, int toX, int toY) {
+    MoveMouse(fromX, fromY);
+    LeftDown();
+    for (int step = 1; step <= 4; ++step) {
+        MoveMouse(fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
+    }
+    LeftUp();
+}
+
+}  // namespace fwtest

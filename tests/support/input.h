@@ -1,0 +1,19 @@
+#pragma once
+// Real input through SendInput, as a user's mouse and keyboard would give it.
+#include <windows.h>
+
+#include <initializer_list>
+
+namespace fwtest {
+
+// Moves the pointer to a virtual-screen position.
+void MoveMouse(int x, int y);
+void LeftDown();
+void LeftUp();
+void RightClick();
+// Presses the keys in order and releases them in reverse order.
+void PressKeys(std::initializer_list<WORD> keys);
+// A drag with the left button through a few intermediate points.
+void Drag(int fromX, int fromY, int toX, int toY);
+
+}  // namespace fwtest
