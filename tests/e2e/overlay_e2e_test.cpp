@@ -130,4 +130,69 @@ TEST_F(OverlayE2E, ArrowKeysNudgeTheSelection) {
               0u);
 }
 
+TEST_F(OverlayE2E, SpaceOverAWindowSelectsItsBounds) {
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 610 333 257 149 PickMe");
+    ASSERT_NE(fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"PickMe", other.id()), nullptr);
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::MoveMouse(700, 400);  // the hover outline follows pointer moves
+    fwtest::MoveMouse(701, 401);
+    fwtest::PressKeys({VK_SPACE});
+    fwtest::PressKeys({VK_RETURN});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"window_257x149.png");
+}
+
+TEST_F(OverlayE2E, ToolbarButtonsRunOnReleaseOverTheSameButton) {
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    // A selection far from the monitor's edges: the toolbar sits 10 pixels
+    // below it, right-aligned, nine buttons of 72 pixels.
+    fwtest::Drag(300, 200, 1000, 500);
+    const int top = 500 + 10, left = 1000 - 9 * 72;
+    // Pressed on "保存" (first), released on "另存为" (second): nothing runs.
+    fwtest::MoveMouse(left + 30, top + 16);
+    fwtest::LeftDown();
+    fwtest::MoveMouse(left + 72 + 30, top + 16);
+    fwtest::LeftUp();
+    EXPECT_FALSE(fwtest::WaitFor([&] { return !fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty(); }, 800));
+    EXPECT_NE(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0), nullptr);
+    // Pressed and released on "保存": the selection is saved.
+    fwtest::MoveMouse(left + 30, top + 16);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"region_700x300.png");
+}
+
+TEST_F(OverlayE2E, TabPicksAHandleThatArrowsMove) {
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::Drag(200, 200, 260, 240);
+    fwtest::PressKeys({VK_TAB});                 // handle 0: top-left
+    fwtest::PressKeys({VK_SHIFT, VK_LEFT});      // its corner moves 10 left
+    fwtest::PressKeys({VK_ESCAPE});              // only drops the handle
+    fwtest::PressKeys({VK_RETURN});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"region_70x40.png");
+}
+
+TEST_F(OverlayE2E, AnotherProgramInFrontCancelsTheSelection) {
+    FernwickInstance app;
+    ASSERT_TRUE(OpenOverlay(app));
+    fwtest::Drag(200, 200, 260, 240);
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 50 50 100 100 Intruder");
+    HWND intruder = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"Intruder", other.id());
+    ASSERT_NE(intruder, nullptr);
+    SetForegroundWindow(intruder);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == intruder; }));
+    // What the foreground hook would post (it does not fire under this system).
+    PostMessageW(app.host(), WM_APP + 4, reinterpret_cast<WPARAM>(intruder), 0);
+    EXPECT_TRUE(OverlayGone(app));
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty());
+}
+
 }  // namespace
