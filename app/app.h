@@ -13,6 +13,7 @@
 #include "app/hotkey_manager.h"
 #include "app/unique_handle.h"
 #include "capture/display_snapshot.h"
+#include "capture/fixed_region.h"
 #include "capture/image.h"
 #include "capture/screen_capture.h"
 #include "config/config.h"
@@ -59,7 +60,6 @@ struct App {
     bool presetFromFixed = false;
     bool reopenSettings = false;
     bool savedInTask = false;
-    bool lastRegionKnown = false;
     std::wstring lastSavedPath;
     std::wstring reviewStatus;
     bool uncertain = false;
@@ -74,7 +74,7 @@ struct App {
     std::vector<OverlayWindowEntry> overlayWindows;
     ImagePtr resultImage;
     PixelRect resultRect;
-    PixelRect lastRegion;
+    FixedRegion lastRegion;  // recorded after a result was saved or copied
 
     UniqueHandle saveThread;
     std::unique_ptr<SaveJob> saveJob;

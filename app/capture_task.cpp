@@ -10,6 +10,7 @@
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
+#include "output/clipboard_action.h"
 #include "app/tray_icon.h"
 #include "capture/window_bounds.h"
 #include "overlay/finish_selection.h"
@@ -71,9 +72,11 @@ Resolution ResolveCommand(App& app, int command) {
             break;
         }
         case CommandFixedRegion:
-            // Fixed regions are resolved once they can be defined.
             app.modeToken = L"fixed";
-            if (!AskYesNo(L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。")) {
+            if (const auto fixed = ResolveFixedRegion(FixedRegionFromConfig(app.taskConfig), app.snapshot)) {
+                r.rect = *fixed;
+            } else if (!AskYesNo(
+                           L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。")) {
                 r.ended = true;
             } else {
                 r.command = CommandDefineFixed;
@@ -82,7 +85,9 @@ Resolution ResolveCommand(App& app, int command) {
             break;
         case CommandLastRegion:
             app.modeToken = L"last";
-            if (!AskYesNo(L"上次区域不可用。现在重新框选截图？")) {
+            if (const auto last = ResolveFixedRegion(app.lastRegion, app.snapshot)) {
+                r.rect = *last;
+            } else if (!AskYesNo(L"上次区域不可用。现在重新框选截图？")) {
                 r.ended = true;
             } else {
                 r.command = CommandRegion;
@@ -106,13 +111,6 @@ Resolution ResolveCommand(App& app, int command) {
     return r;
 }
 
-bool RegionVisibleOn(const DisplaySnapshot& snapshot, const PixelRect& rect) {
-    if (rect.Empty()) return false;
-    for (const MonitorInfo& m : snapshot.monitors) {
-        if (!ClipTo(rect, m.rect).Empty()) return true;
-    }
-    return false;
-}
 
 void BringReviewToFront(const App& app) {
     if (app.review) SetForegroundWindow(GetLastActivePopup(app.review));
@@ -121,6 +119,8 @@ void BringReviewToFront(const App& app) {
 }  // namespace
 
 bool SaveRunning(const App& app) { return static_cast<bool>(app.saveThread); }
+
+void RecordLastRegionOfResult(App& app) { app.lastRegion = RecordLastRegion(app.snapshot, app.resultRect); }
 
 HWND CaptureTargetWindow(const App& app) {
     HWND foreground = GetForegroundWindow();
@@ -234,8 +234,14 @@ void BeginCapture(App& app, int command) {
             return;
         }
         const bool interactive = resolved.command == CommandRegion || resolved.command == CommandDefineFixed;
-        if (!interactive && !RegionVisibleOn(app.snapshot, resolved.rect)) throw CaptureFailure("region not visible");
+        if (!interactive && !RegionVisible(app.snapshot, resolved.rect)) throw CaptureFailure("region not visible");
 
+        if (interactive && app.selectionState.fixedDefinition && app.presetFromFixed) {
+            // Redefining starts from the region as it is now, when it still resolves.
+            if (const auto fixed = ResolveFixedRegion(FixedRegionFromConfig(app.taskConfig), app.snapshot)) {
+                app.selectionState.selection = *fixed;
+            }
+        }
         DwmFlush();  // windows just hidden must be off the screen
         GetLocalTime(&app.captureTime);
         GetCursorPos(&app.cursorPosition);
@@ -288,6 +294,7 @@ void CloseOverlay(App& app) {
 
 void EndTask(App& app) {
     if (SaveRunning(app)) return;
+    DropClipboardAction(app);
     CloseOverlay(app);
     if (app.review) {
         DestroyWindow(app.review);

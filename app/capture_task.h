@@ -18,5 +18,7 @@ void TrackForeground(App& app);
 // another program comes to the front.
 void OnForegroundChanged(App& app);
 bool SaveRunning(const App& app);
+// After a result was saved or copied: the region it came from.
+void RecordLastRegionOfResult(App& app);
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/tray_icon.h"
+#include "output/clipboard_action.h"
 #include "output/save_job.h"
 #include "ui/settings_window.h"
 
@@ -26,9 +27,10 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
                 if (app.trayRetryRunning) ReaddTrayIcon(app);
             } else if (wParam == TIMER_SAVE_POLL) {
                 OnSavePollTimer(app);
-            } else if (wParam == TIMER_CLIPBOARD_RETRY ||
-                       (app.countdownTimer != 0 && wParam == app.countdownTimer)) {
-                // Their owners arrive with saving, the clipboard and the countdown.
+            } else if (wParam == TIMER_CLIPBOARD_RETRY) {
+                OnClipboardRetryTimer(app);
+            } else if (app.countdownTimer != 0 && wParam == app.countdownTimer) {
+                // The countdown's tick arrives with delayed capture.
             } else {
                 return false;
             }

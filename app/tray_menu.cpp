@@ -4,6 +4,7 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/hotkey_label.h"
+#include "capture/fixed_region.h"
 
 namespace fw {
 namespace {
@@ -23,8 +24,8 @@ std::wstring EscapeAmpersands(const std::wstring& text) {
 TrayMenuState TrayMenuStateOf(const App& app) {
     TrayMenuState state;
     state.hotkeys = app.liveConfig.Hotkeys;
-    state.fixedRegionValid = app.liveConfig.FixedValid;
-    state.lastRegionKnown = app.lastRegionKnown;
+    state.fixedRegionValid = FixedRegionFromConfig(app.liveConfig).valid;
+    state.lastRegionKnown = app.lastRegion.valid;
     state.lastSavedFileKnown = !app.lastSavedPath.empty();
     state.pinsExist = !app.pins.empty();
     return state;

@@ -28,8 +28,7 @@ void Succeeded(App& app) {
     app.clipboard = ClipboardPending();
     if (done.action == ClipboardImage && !app.savedInTask) {
         // The output of this capture succeeded: as after a save, once per task.
-        app.lastRegion = app.resultRect;
-        app.lastRegionKnown = true;
+        RecordLastRegionOfResult(app);
     }
     if (done.showResult) {
         ShowTrayBalloon(app.savedInTask ? L"PNG 已保存，剪贴板操作完成。" : L"图片已复制到剪贴板。", false);

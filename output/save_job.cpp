@@ -9,6 +9,7 @@
 #include "app/message_boxes.h"
 #include "app/tray_icon.h"
 #include "config/file_name_pattern.h"
+#include "output/clipboard_action.h"
 #include "output/path_utils.h"
 #include "output/png_file_publish.h"
 #include "output/review_window.h"
@@ -48,7 +49,11 @@ void RunSaveJob(SaveJob& job) {
 
 void StartSave(App& app, const std::wstring& target, bool autoNumber, bool replace) {
     if (app.saveThread || !app.resultImage) return;
-    if (app.savedInTask) return;  // clipboard retries arrive with the clipboard code
+    if (app.savedInTask) {
+        // The file exists already: only a pending copy can be retried.
+        RestartClipboardAction(app);
+        return;
+    }
     if (app.uncertain &&
         !AskYesNo(L"上次网络保存结果不确定：\r\n" + app.uncertainPath + L"\r\n请先检查目标文件，仍要再次保存？",
                   app.review)) {
@@ -103,12 +108,14 @@ void OnSavePollTimer(App& app) {
     if (outcome.published) {
         app.savedInTask = true;
         app.lastSavedPath = outcome.path;
-        app.lastRegion = app.resultRect;
-        app.lastRegionKnown = true;
+        RecordLastRegionOfResult(app);
         if (app.exitRequested) {
             EndTask(app);
+        } else if (app.taskConfig.AfterCopy != AfterCopyNone) {
+            // The clipboard action ends the task itself.
+            StartClipboardAction(app, app.taskConfig.AfterCopy == AfterCopyImage ? ClipboardImage : ClipboardSavedPath,
+                                 true, L"");
         } else {
-            // Copying after the save arrives with the clipboard code.
             ShowTrayBalloon(L"已保存：" + outcome.path, false);
             EndTask(app);
         }

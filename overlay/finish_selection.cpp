@@ -6,6 +6,10 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/message_boxes.h"
+#include "app/tray_icon.h"
+#include "capture/fixed_region.h"
+#include "config/config_writer.h"
+#include "output/clipboard_action.h"
 #include "output/review_window.h"
 #include "output/save_job.h"
 
@@ -24,10 +28,46 @@ private:
     bool& flag_;
 };
 
+HWND MessageOwner(const App& app) {
+    return app.overlayWindows.empty() ? app.host : app.overlayWindows.front().window;
+}
+
+// Stores the selection as the persisted fixed region.
+void DefineFixedRegionFromOverlay(App& app) {
+    const HWND owner = MessageOwner(app);
+    try {
+        Config updated = app.liveConfig;
+        if (!DefineFixedFromSelection(app.snapshot, app.selectionState.selection, app.taskConfig.FixedAbsolute,
+                                      updated, TakeDisplaySnapshot,
+                                      [owner](const std::wstring& text) { return AskYesNo(text, owner); })) {
+            return;  // the user declined the absolute fallback: the overlay stays
+        }
+        std::wstring error;
+        if (!WriteConfigFile(updated, app.configPath, error)) {
+            ShowInfo(error, owner);
+            return;
+        }
+        app.liveConfig = updated;
+    } catch (const std::exception&) {
+        ShowInfo(L"固定区域保存失败，请检查显示布局或重新框选。当前选区已保留。", owner);
+        return;
+    }
+    if (app.selectionState.fixedDefinition) {
+        EndTask(app);
+        ShowTrayBalloon(L"固定区域已保存。可用固定区域热键直接截图。", false);
+    } else {
+        ShowTrayBalloon(L"已设为固定区域；当前截图可继续调整和输出。", false);
+    }
+}
+
 }  // namespace
 
 void FinishSelection(App& app, int command) {
     if (app.taskState != TaskState::Capturing || app.selectionState.busy || app.selectionState.selection.Empty()) return;
+    if (command == OverlayFixed || app.selectionState.fixedDefinition) {
+        DefineFixedRegionFromOverlay(app);
+        return;
+    }
 
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
@@ -50,16 +90,21 @@ void FinishSelection(App& app, int command) {
         }
         app.resultRect = app.selectionState.selection;
     }
+    DropClipboardAction(app);
     app.taskState = TaskState::Result;
     CloseOverlay(app);
 
-    const bool automaticSave = command == OverlayConfirm && app.taskConfig.SaveMode == SaveModeAuto;
-    if (automaticSave) {
+    const int saveMode = app.taskConfig.SaveMode;
+    if (command == OverlayCopy || (command == OverlayConfirm && saveMode == SaveModeCopyOnly)) {
+        StartClipboardAction(app, ClipboardImage, true, L"");
+        return;
+    }
+    if (command == OverlayConfirm && saveMode == SaveModeAuto) {
         AutoSaveCurrentResult(app);
         return;
     }
-    // Copying, save-as, annotating and pinning arrive with their windows; until
-    // then the result is kept in the review window rather than dropped.
+    // Save-as, annotating and pinning arrive with their windows; until then
+    // the result is kept in the review window rather than dropped.
     SetReviewStatus(app, L"截图已完成，但所选输出方式暂不可用。请关闭此窗口，或在设置中改为自动保存 PNG。");
     ShowReviewWindow(app);
 }

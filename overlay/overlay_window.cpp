@@ -9,6 +9,8 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/tray_icon.h"
+#include "output/clipboard_action.h"
+#include "output/clipboard_colour_text.h"
 #include "overlay/finish_selection.h"
 #include "overlay/overlay_layout.h"
 #include "overlay/overlay_painting.h"
@@ -150,9 +152,17 @@ void OnLeftUp(App& app, PixelPoint p) {
     }
 }
 
-void CopyColourUnderCursor(App& app) {
-    // The colour copy arrives with the clipboard code.
-    (void)app;
+// C copies the frozen picture's colour under the cursor; the overlay stays.
+void CopyColourUnderCursor(App& app, bool rgbForm) {
+    const PixelPoint cursor = app.selectionState.cursor;
+    for (const MonitorCapture& capture : app.captures) {
+        if (!Contains(capture.captured, cursor)) continue;
+        const uint8_t* pixel = capture.surface->bits() +
+                               (size_t(cursor.y - capture.captured.top) * size_t(capture.surface->width()) +
+                                size_t(cursor.x - capture.captured.left)) * 4;
+        StartClipboardAction(app, ClipboardText, false, ColourCopyText(pixel[2], pixel[1], pixel[0], rgbForm));
+        return;
+    }
 }
 
 void OnKey(App& app, WPARAM key) {
@@ -196,7 +206,7 @@ void OnKey(App& app, WPARAM key) {
                 if (ctrl) {
                     RunOverlayCommand(app, OverlayCopy);
                 } else {
-                    CopyColourUnderCursor(app);
+                    CopyColourUnderCursor(app, shift);
                 }
             }
             break;

@@ -52,7 +52,6 @@ struct SelectionState {
     bool fixedDefinition = false;
     bool busy = false;
     bool overlayClosing = false;
-    std::wstring captureMode = L"region";
 };
 
 }  // namespace fw

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/display_topology_logic.h"
@@ -232,6 +234,8 @@ TEST(FixedRegionResolve, InconsistentStoredValuesNeverResolve) {
     const DisplaySnapshot desk = Desk();
     const DisplaySnapshot movedLeft =
         Layout({{L"1", {0, 0, 1920, 1080}, {kPathA}}, {L"2", {-1280, 0, 0, 1024}, {kPathB}}});
+    const DisplaySnapshot farRight =
+        Layout({{L"1", {0, 0, 1920, 1080}, {kPathA}}, {L"2", {5000, 0, 6280, 1024}, {kPathB}}});
     FixedRegion anchored = fw::DefineFixedRegion(desk, kOnSecond, false);
     FixedRegion absolute = fw::DefineFixedRegion(desk, kStraddling, true);
 
@@ -254,19 +258,20 @@ TEST(FixedRegionResolve, InconsistentStoredValuesNeverResolve) {
     add("no identity", anchored, [](FixedRegion& r) { r.identity.clear(); }, desk);
     add("dpi missing", anchored, [](FixedRegion& r) { r.dpi = 0; }, desk);
     add("rotation missing", anchored, [](FixedRegion& r) { r.rotation = -1; }, desk);
-    // A shift that would leave 32 bits must not wrap into some plausible place.
-    add("shift overflows", anchored,
-        [](FixedRegion& r) {
-            r.anchor = {INT32_MIN, 0, INT32_MIN + 1280, 1024};
-            r.rect = {INT32_MIN + 100, 100, INT32_MIN + 740, 580};
-        },
-        desk);
-    add("rect far outside the anchor overflows", anchored,
-        [](FixedRegion& r) { r.rect = {INT32_MAX - 10, 100, INT32_MAX, 580}; }, desk);
+    // A shift past 32 bits must fail cleanly, not wrap around.
+    add("shifted rect leaves 32 bits", anchored, [](FixedRegion& r) { r.rect = {INT32_MAX - 640, 100, INT32_MAX, 580}; },
+        farRight);
     add("absolute, same layout but off screen", absolute, [](FixedRegion& r) { r.rect = {4000, 0, 4100, 100}; },
         desk);
     add("absolute, no signature", absolute, [](FixedRegion& r) { r.signature.clear(); }, desk);
     for (const Case& c : cases) EXPECT_EQ(fw::ResolveFixedRegion(c.region, *c.snapshot), std::nullopt) << c.what;
+
+    // Consistent values far apart still resolve: the distance to the display
+    // does not fit 32 bits, the result does.
+    FixedRegion distant = anchored;
+    distant.anchor = {INT32_MIN, 0, INT32_MIN + 1280, 1024};
+    distant.rect = {INT32_MIN + 100, 100, INT32_MIN + 740, 580};
+    EXPECT_EQ(fw::ResolveFixedRegion(distant, desk), kOnSecond);
 }
 
 TEST(FixedRegionConfig, StoresEveryFieldAndReadsItBack) {
@@ -294,8 +299,10 @@ TEST(FixedRegionConfig, StoresEveryFieldAndReadsItBack) {
 // Runs DefineFixedFromSelection against the desk, with a scripted sequence of
 // current layouts and a recorded question.
 struct SelectionRun {
+    SelectionRun(std::vector<DisplaySnapshot> layouts, bool yes) : current(std::move(layouts)), answer(yes) {}
+
     std::vector<DisplaySnapshot> current;  // one per snapshot taken; the last repeats
-    bool answer = false;
+    bool answer;
     std::vector<std::wstring> questions;
     size_t taken = 0;
 
@@ -315,7 +322,7 @@ const std::wstring kQuestion =
     L"该区域跨屏，或无法验证唯一显示器身份。改用绝对坐标保存当前区域？显示布局变化后需要重新定义。";
 
 TEST(FixedRegionFromSelection, AnchorsWithoutAsking) {
-    SelectionRun run{{Desk()}};
+    SelectionRun run{{Desk()}, false};
     fw::Config config;
     ASSERT_TRUE(run(kOnSecond, false, config));
     EXPECT_TRUE(run.questions.empty());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 
 #include "capture/display_snapshot.h"
@@ -49,12 +50,15 @@ inline fw::DisplaySnapshot WithNegative() {
 inline fw::DisplaySnapshot HighDpi() { return Layout({{{0, 0, 3840, 2160}, 192}}); }
 
 inline std::string Text(const fw::PixelRect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    std::ostringstream out;
+    out << '(' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ')';
+    return out.str();
 }
 
 inline std::string Text(const fw::PixelPoint& p) {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    std::ostringstream out;
+    out << '(' << p.x << ',' << p.y << ')';
+    return out.str();
 }
 
 }  // namespace overlay_test

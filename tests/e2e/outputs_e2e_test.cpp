@@ -1,0 +1,161 @@
+// Outputs other than the automatic save, and the fixed and last regions,
+// through the real program.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include "fernwick_process.h"
+#include "input.h"
+#include "pattern_window.h"
+#include "pixel_checks.h"
+#include "wic_png_reader.h"
+
+namespace {
+
+using fwtest::FernwickInstance;
+
+// What another program finds on the clipboard.
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Width and height of the CF_DIB on the clipboard, 0 x 0 when there is none.
+SIZE ClipboardDibSize() {
+    SIZE size = {0, 0};
+    if (!OpenClipboard(nullptr)) return size;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            size = {header->biWidth, header->biHeight};
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return size;
+}
+
+void ClearClipboard() {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+bool OverlayUp(const FernwickInstance& app) {
+    return fwtest::WaitFor([&] {
+        HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0);
+        return overlay && IsWindowVisible(overlay) && GetForegroundWindow() == overlay;
+    });
+}
+
+TEST(OutputsE2E, CopyOnlyModePutsTheImageOnTheClipboardAndWritesNothing) {
+    ClearClipboard();
+    FernwickInstance app;
+    fw::Config config;
+    config.SaveMode = fw::SaveModeCopyOnly;
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_TRUE(fwtest::WaitFor([] { return ClipboardDibSize().cx != 0; }));
+    const SIZE size = ClipboardDibSize();
+    EXPECT_EQ(size.cx, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(size.cy, GetSystemMetrics(SM_CYSCREEN));  // positive: rows bottom-up
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty());
+}
+
+TEST(OutputsE2E, AfterCopyPathLeavesTheSavedPathAsText) {
+    ClearClipboard();
+    FernwickInstance app;
+    fw::Config config;
+    config.AfterCopy = fw::AfterCopyPath;
+    config.Pattern = L"copied";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const std::wstring expected = app.ShotsFolder() + L"\\copied.png";
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == expected; }));
+    EXPECT_TRUE(fwtest::FileExists(expected));
+}
+
+TEST(OutputsE2E, CKeyCopiesTheFrozenColourUnderTheCursor) {
+    ClearClipboard();
+    const fwtest::PatternWindow pattern(200, 150, 600, 400);
+    FernwickInstance app;
+    app.WriteConfig(fw::Config());
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(OverlayUp(app));
+    fwtest::MoveMouse(333, 222);
+    fwtest::PressKeys({'C'});
+    const uint32_t c = pattern.ExpectedAt(333, 222);
+    wchar_t hex[16], rgb[32];
+    swprintf(hex, 16, L"#%02X%02X%02X", (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    swprintf(rgb, 32, L"RGB(%u,%u,%u)", (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == hex; }));
+    fwtest::PressKeys({VK_SHIFT, 'C'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == rgb; }));
+    // The overlay stays open for the selection.
+    EXPECT_NE(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0), nullptr);
+}
+
+TEST(OutputsE2E, DefinedFixedRegionSurvivesARestartAndCapturesExactly) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const fwtest::PatternWindow pattern(200, 150, 600, 400);
+    FernwickInstance app;
+    app.WriteConfig(fw::Config());
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1006, 0);
+    ASSERT_TRUE(OverlayUp(app));
+    fwtest::Drag(260, 210, 420, 330);
+    fwtest::PressKeys({VK_RETURN});
+    // Defining stores the region and captures nothing.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0); }));
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty());
+    app.Stop();
+
+    ASSERT_TRUE(app.Start());
+    // The default hotkey of the fixed-region capture, Ctrl+Shift+F3.
+    const fwtest::PatternWindow focus(1500, 900, 40, 40);
+    SetForegroundWindow(focus.hwnd());
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F3});
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.width, 160u);
+    ASSERT_EQ(png.height, 120u);
+    EXPECT_EQ(fwtest::Mismatches(png, {260, 210, 420, 330}, 260, 210,
+                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+              0u);
+    CoUninitialize();
+}
+
+TEST(OutputsE2E, LastRegionRepeatsTheLastSavedSelection) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"{mode}_{w}x{h}";
+    app.WriteConfig(config);
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(OverlayUp(app));
+    fwtest::Drag(100, 100, 177, 155);
+    fwtest::PressKeys({VK_RETURN});
+    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            PostMessageW(app.host(), WM_COMMAND, 1003, 0);
+            return app.WaitForShots(2, 300).size() == 2;
+        },
+        15000, 0));
+    EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\last_77x55.png"));
+}
+
+}  // namespace

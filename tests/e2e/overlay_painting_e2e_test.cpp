@@ -1,0 +1,127 @@
+// What the overlay draws, read back from the screen while it is up.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/unique_handle.h"
+#include "capture/display_snapshot.h"
+#include "capture/screen_capture.h"
+#include "fernwick_process.h"
+#include "input.h"
+#include "pattern_window.h"
+#include "pixel_checks.h"
+
+namespace {
+
+using fwtest::FernwickInstance;
+
+uint32_t Rgb(int r, int g, int b) { return fwtest::kBlack | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+uint32_t Dimmed(uint32_t pixel) {
+    auto dim = [](uint32_t v) { return v * 45 / 100; };
+    return fwtest::kBlack | dim((pixel >> 16) & 0xFF) << 16 | dim((pixel >> 8) & 0xFF) << 8 | dim(pixel & 0xFF);
+}
+
+fw::ImagePtr ReadScreen(const fw::PixelRect& rect) {
+    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, rect), rect, nullptr, 0, 0);
+}
+
+uint32_t ScreenPixel(int x, int y) { return ReadScreen({x, y, x + 1, y + 1})->PixelAt(0, 0); }
+
+// The colour line as the program must draw it: a dark box with the text 8
+// pixels in, in the UI font, drawn here the same way for comparison.
+fw::ImagePtr ReferenceColourLine(const std::wstring& text) {
+    fw::DibSurface surface;
+    surface.create(300, 28);
+    fw::UniqueGdiObject brush(CreateSolidBrush(RGB(27, 34, 43)));
+    RECT box = {0, 0, 300, 28};
+    FillRect(surface.dc(), &box, static_cast<HBRUSH>(brush.get()));
+    fw::UniqueGdiObject font(CreateFontW(-MulDiv(9, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                         DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei UI"));
+    fw::ScopedSelect useFont(surface.dc(), font.get());
+    SetBkMode(surface.dc(), TRANSPARENT);
+    SetTextColor(surface.dc(), RGB(244, 247, 250));
+    box.left += 8;
+    DrawTextW(surface.dc(), text.c_str(), static_cast<int>(text.size()), &box,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    GdiFlush();
+    fw::ImagePtr image = fw::CreateImage(300, 28);
+    for (int y = 0; y < 28; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const uint8_t* p = surface.bits() + (size_t(y) * 300 + size_t(x)) * 4;
+            uint8_t* q = image->Row(y) + size_t(x) * 4;
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+        }
+    }
+    return image;
+}
+
+TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) {
+    const fwtest::PatternWindow pattern(200, 150, 900, 600);
+    FernwickInstance app;
+    app.WriteConfig(fw::Config());
+    ASSERT_TRUE(app.Start());
+    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0);
+        return overlay && GetForegroundWindow() == overlay;
+    }));
+    fwtest::Drag(300, 250, 500, 400);
+    const POINT cursor = {700, 300};  // over the pattern, outside the selection
+    fwtest::MoveMouse(cursor.x, cursor.y);
+    // Inside the selection the original pixels show once the overlay painted.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(400, 320) == pattern.ExpectedAt(400, 320); }));
+    // Let the last move's repaint land.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(cursor.x + 24 + 65, cursor.y + 30 + 40) == Rgb(255, 70, 70); }));
+
+    struct Probe {
+        const char* what;
+        int x, y;
+        uint32_t expected;
+    };
+    const Probe probes[] = {
+        {"dimmed, left of the selection", 250, 200, Dimmed(pattern.ExpectedAt(250, 200))},
+        {"dimmed, below the toolbar", 900, 700, Dimmed(pattern.ExpectedAt(900, 700))},
+        {"dimmed desktop outside the pattern", 1500, 900, Dimmed(ScreenPixel(1500, 900) | fwtest::kBlack)},
+        {"original inside the selection", 350, 300, pattern.ExpectedAt(350, 300)},
+        {"handle at the top-left corner", 300, 250, Rgb(48, 194, 255)},
+        {"handle at the bottom edge's middle", 400, 399, Rgb(48, 194, 255)},
+        {"frame on the left edge", 300, 320, Rgb(48, 194, 255)},
+        // 648 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
+        {"first toolbar button", 3, 400 + 10 + 3, Rgb(0, 105, 161)},
+        {"second toolbar button", 72 + 3, 400 + 10 + 3, Rgb(27, 34, 43)},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(ScreenPixel(p.x, p.y), p.expected) << p.what;
+
+    // The panel: below right of the cursor; the magnifier 28 pixels down shows
+    // the 13 x 13 pixels around the cursor ten times enlarged.
+    const int px = cursor.x + 24, py = cursor.y + 30;
+    const fw::ImagePtr magnifier = ReadScreen({px, py + 28, px + 130, py + 158});
+    size_t wrong = 0;
+    for (int y = 0; y < 130; ++y) {
+        for (int x = 0; x < 130; ++x) {
+            if (x == 65 || y == 65) {
+                wrong += magnifier->PixelAt(x, y) != Rgb(255, 70, 70);  // the cross-hair
+                continue;
+            }
+            wrong += magnifier->PixelAt(x, y) != pattern.ExpectedAt(cursor.x - 6 + x / 10, cursor.y - 6 + y / 10);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+
+    // The colour line names the frozen, undimmed pixel under the cursor.
+    const uint32_t under = pattern.ExpectedAt(cursor.x, cursor.y);
+    wchar_t text[64];
+    swprintf(text, 64, L"#%02X%02X%02X · RGB(%u,%u,%u)", (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF,
+             (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF);
+    const fw::ImagePtr line = ReadScreen({px, py + 158, px + 300, py + 186});
+    EXPECT_EQ(fwtest::Mismatches(*line, {0, 0, 300, 28}, [&](int x, int y) {
+                  static const fw::ImagePtr reference = ReferenceColourLine(text);
+                  return reference->PixelAt(x, y);
+              }),
+              0u);
+}
+
+}  // namespace
