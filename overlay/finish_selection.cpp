@@ -69,6 +69,13 @@ void FinishSelection(App& app, int command) {
         return;
     }
 
+    // Save-as, annotating and pinning arrive with their windows. Until then
+    // such a command leaves an open overlay as it is; a capture without an
+    // overlay keeps its result in the review window rather than dropping it.
+    const bool outputAvailable = command == OverlayCopy ||
+                                 (command == OverlayConfirm && app.taskConfig.SaveMode != SaveModeAskPath);
+    if (!outputAvailable && !app.overlayWindows.empty()) return;
+
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
         ShowInfo(L"显示布局已变化，请重新截图。", app.host);
@@ -103,8 +110,7 @@ void FinishSelection(App& app, int command) {
         AutoSaveCurrentResult(app);
         return;
     }
-    // Save-as, annotating and pinning arrive with their windows; until then
-    // the result is kept in the review window rather than dropped.
+    // Only a capture without overlay gets here without an available output.
     SetReviewStatus(app, L"截图已完成，但所选输出方式暂不可用。请关闭此窗口，或在设置中改为自动保存 PNG。");
     ShowReviewWindow(app);
 }

@@ -4,8 +4,10 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "config/config_reader.h"
 #include "fernwick_process.h"
 #include "input.h"
+#include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
 #include "wic_png_reader.h"
@@ -50,10 +52,7 @@ void ClearClipboard() {
 }
 
 bool OverlayUp(const FernwickInstance& app) {
-    return fwtest::WaitFor([&] {
-        HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0);
-        return overlay && IsWindowVisible(overlay) && GetForegroundWindow() == overlay;
-    });
+    return fwtest::WaitForOverlayInput(app.id());
 }
 
 TEST(OutputsE2E, CopyOnlyModePutsTheImageOnTheClipboardAndWritesNothing) {
@@ -114,11 +113,14 @@ TEST(OutputsE2E, DefinedFixedRegionSurvivesARestartAndCapturesExactly) {
     ASSERT_TRUE(app.Start());
     PostMessageW(app.host(), WM_COMMAND, 1006, 0);
     ASSERT_TRUE(OverlayUp(app));
-    fwtest::Drag(260, 210, 420, 330);
+    fwtest::DragOnOverlay(260, 210, 420, 330);
     fwtest::PressKeys({VK_RETURN});
     // Defining stores the region and captures nothing.
     ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0); }));
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty());
+    const fw::Config stored = fw::ReadConfigFile(app.PathIn(L"Fernwick.ini"));
+    EXPECT_TRUE(stored.FixedValid);
+    EXPECT_EQ(stored.FixedRect, (fw::PixelRect{260, 210, 420, 330}));
     app.Stop();
 
     ASSERT_TRUE(app.Start());
@@ -146,7 +148,7 @@ TEST(OutputsE2E, LastRegionRepeatsTheLastSavedSelection) {
     ASSERT_TRUE(app.Start());
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(OverlayUp(app));
-    fwtest::Drag(100, 100, 177, 155);
+    fwtest::DragOnOverlay(100, 100, 177, 155);
     fwtest::PressKeys({VK_RETURN});
     ASSERT_EQ(app.WaitForShots(1).size(), 1u);
     ASSERT_TRUE(fwtest::WaitFor(

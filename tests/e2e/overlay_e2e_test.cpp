@@ -6,6 +6,7 @@
 
 #include "fernwick_process.h"
 #include "input.h"
+#include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
 #include "wic_png_reader.h"
@@ -26,10 +27,7 @@ protected:
         app.WriteConfig(config);
         if (!app.Start()) return false;
         PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-        return fwtest::WaitFor([&] {
-            HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", L"Fernwick selection", app.id(), 0);
-            return overlay && IsWindowVisible(overlay) && GetForegroundWindow() == overlay;
-        });
+        return fwtest::WaitForOverlayInput(app.id());
     }
 
     static bool OverlayGone(const FernwickInstance& app) {
@@ -44,7 +42,7 @@ TEST_F(OverlayE2E, DragAndEnterSaveTheRectangleAsItWasWhenTheOverlayOpened) {
     // The desktop changes while the overlay is up: the capture must not.
     pattern.reset();
 
-    fwtest::Drag(250, 200, 550, 420);
+    fwtest::DragOnOverlay(250, 200, 550, 420);
     fwtest::PressKeys({VK_RETURN});
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);
@@ -84,12 +82,12 @@ TEST_F(OverlayE2E, CancelLeavesNoFile) {
 TEST_F(OverlayE2E, RightClickOnASelectionReselects) {
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));
-    fwtest::Drag(100, 100, 300, 200);
+    fwtest::DragOnOverlay(100, 100, 300, 200);
     fwtest::MoveMouse(200, 150);
     fwtest::RightClick();
     // Nothing selected any more: Enter does nothing, a new drag works.
     fwtest::PressKeys({VK_RETURN});
-    fwtest::Drag(400, 300, 450, 340);
+    fwtest::DragOnOverlay(400, 300, 450, 340);
     fwtest::PressKeys({VK_RETURN});
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);
@@ -115,7 +113,7 @@ TEST_F(OverlayE2E, ArrowKeysNudgeTheSelection) {
     const fwtest::PatternWindow pattern(200, 150, 600, 400);
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));
-    fwtest::Drag(300, 250, 360, 290);
+    fwtest::DragOnOverlay(300, 250, 360, 290);
     fwtest::PressKeys({VK_RIGHT});
     fwtest::PressKeys({VK_SHIFT, VK_DOWN});
     fwtest::PressKeys({VK_RETURN});
@@ -149,7 +147,7 @@ TEST_F(OverlayE2E, ToolbarButtonsRunOnReleaseOverTheSameButton) {
     ASSERT_TRUE(OpenOverlay(app));
     // A selection far from the monitor's edges: the toolbar sits 10 pixels
     // below it, right-aligned, nine buttons of 72 pixels.
-    fwtest::Drag(300, 200, 1000, 500);
+    fwtest::DragOnOverlay(300, 200, 1000, 500);
     const int top = 500 + 10, left = 1000 - 9 * 72;
     // Pressed on "保存" (first), released on "另存为" (second): nothing runs.
     fwtest::MoveMouse(left + 30, top + 16);
@@ -170,7 +168,7 @@ TEST_F(OverlayE2E, ToolbarButtonsRunOnReleaseOverTheSameButton) {
 TEST_F(OverlayE2E, TabPicksAHandleThatArrowsMove) {
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));
-    fwtest::Drag(200, 200, 260, 240);
+    fwtest::DragOnOverlay(200, 200, 260, 240);
     fwtest::PressKeys({VK_TAB});                 // handle 0: top-left
     fwtest::PressKeys({VK_SHIFT, VK_LEFT});      // its corner moves 10 left
     fwtest::PressKeys({VK_ESCAPE});              // only drops the handle
@@ -183,7 +181,7 @@ TEST_F(OverlayE2E, TabPicksAHandleThatArrowsMove) {
 TEST_F(OverlayE2E, AnotherProgramInFrontCancelsTheSelection) {
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));
-    fwtest::Drag(200, 200, 260, 240);
+    fwtest::DragOnOverlay(200, 200, 260, 240);
     fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 50 50 100 100 Intruder");
     HWND intruder = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"Intruder", other.id());
     ASSERT_NE(intruder, nullptr);

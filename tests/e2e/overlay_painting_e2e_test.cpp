@@ -9,6 +9,7 @@
 #include "capture/screen_capture.h"
 #include "fernwick_process.h"
 #include "input.h"
+#include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
 
@@ -64,11 +65,8 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
     app.WriteConfig(fw::Config());
     ASSERT_TRUE(app.Start());
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitFor([&] {
-        HWND overlay = fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0);
-        return overlay && GetForegroundWindow() == overlay;
-    }));
-    fwtest::Drag(300, 250, 500, 400);
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    fwtest::DragOnOverlay(300, 250, 500, 400);
     const POINT cursor = {700, 300};  // over the pattern, outside the selection
     fwtest::MoveMouse(cursor.x, cursor.y);
     // Inside the selection the original pixels show once the overlay painted.

@@ -27,6 +27,13 @@ void MoveMouse(int x, int y) {
     const int nx = static_cast<int>(((x - left) * 65536LL + 32768) / width);
     const int ny = static_cast<int>(((y - top) * 65536LL + 32768) / height);
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, nx, ny);
+    // A button event sent before the move has landed would use the old
+    // position: wait until the system reports the new one.
+    for (int i = 0; i < 100; ++i) {
+        POINT p;
+        if (GetCursorPos(&p) && p.x == x && p.y == y) break;
+        Sleep(10);
+    }
 }
 
 void LeftDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }

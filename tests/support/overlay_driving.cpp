@@ -1,0 +1,41 @@
+#include "overlay_driving.h"
+
+#include <string>
+
+#include "capture/display_snapshot.h"
+#include "capture/screen_capture.h"
+#include "input.h"
+#include "test_support.h"
+
+namespace fwtest {
+
+bool WaitForOverlayInput(DWORD pid, int x, int y) {
+    const bool inFront = WaitFor([&] {
+        HWND foreground = GetForegroundWindow();
+        DWORD owner = 0;
+        GetWindowThreadProcessId(foreground, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(foreground, name, 64);
+        return owner == pid && std::wstring(name) == L"FernwickOverlay";
+    });
+    return inFront && PointOverlayAt(x, y);
+}
+
+bool PointOverlayAt(int x, int y) {
+    // The status line's dark box starts 24 right and 30 below the pointer.
+    const fw::PixelRect probe{x + 26, y + 32, x + 27, y + 33};
+    return WaitFor([&] {
+        MoveMouse(x, y);
+        const auto captures = fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, probe);
+        return fw::ComposeCapture(captures, probe, nullptr, 0, 0)->PixelAt(0, 0) == 0xFF1B222Bu;
+    });
+}
+
+void DragOnOverlay(int fromX, int fromY, int toX, int toY) {
+    PointOverlayAt(fromX, fromY);
+    LeftDown();
+    for (int step = 1; step <= 4; ++step) MoveMouse(fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
+    LeftUp();
+}
+
+}  // namespace fwtest
