@@ -18,7 +18,10 @@
 #include "capture/display_snapshot.h"
 #include "capture/pixel_ops.h"
 #include "capture/screen_capture.h"
+#include "app/app.h"
 #include "output/png_file_publish.h"
+#include "overlay/overlay_painting.h"
+#include "overlay/overlay_window.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ void RemoveFiles(const std::wstring& folder) {
 }
 
 // From posting the full-screen command to the PNG under its final name.
-double CommandToPngMs(int runs, const std::wstring& exe, const std::wstring& work) {
+double CommandToPngMs(int runs, const std::wstring& exe, const std::wstring& work, double& overlayMs) {
     const std::wstring shots = work + L"\\shots";
     CreateDirectoryW(shots.c_str(), nullptr);
     const std::wstring ini = work + L"\\Fernwick.ini";
@@ -91,6 +94,28 @@ double CommandToPngMs(int runs, const std::wstring& exe, const std::wstring& wor
         }
         std::sort(times.begin(), times.end());
         ms = times[times.size() / 2];
+
+        // From the region command to the overlay's first frame on screen: the
+        // hint bar's dark box at the monitor's top-left.
+        std::vector<double> overlay;
+        HDC screenDc = GetDC(nullptr);
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            PostMessageW(host, WM_COMMAND, 1000, 0);
+            for (int spin = 0; spin < 20000; ++spin) {
+                if (GetPixel(screenDc, 20, 20) == RGB(27, 34, 43)) break;
+                Sleep(1);
+            }
+            overlay.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            HWND window = FindWindowW(L"FernwickOverlay", nullptr);
+            if (window) PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            for (int spin = 0; spin < 2000 && FindWindowW(L"FernwickOverlay", nullptr); ++spin) Sleep(1);
+            Sleep(150);
+        }
+        ReleaseDC(nullptr, screenDc);
+        std::sort(overlay.begin(), overlay.end());
+        overlayMs = overlay[overlay.size() / 2];
         PostMessageW(host, WM_CLOSE, 0, 0);
     }
     WaitForSingleObject(process.hProcess, 10000);
@@ -119,6 +144,24 @@ int wmain(int argc, wchar_t** argv) {
     fw::ImagePtr image;
     Report("compose", MedianMs(runs, [&] { image = fw::ComposeCapture(captures, screen, nullptr, 0, 0); }));
 
+    {
+        // One repaint of the overlay, as after every pointer move, into an
+        // off-screen surface the size of the monitor.
+        fw::App app;
+        app.snapshot = snapshot;
+        app.captures = fw::CaptureMonitors(snapshot, true, screen);
+        const fw::PixelRect& m = app.captures.front().captured;
+        app.selectionState.selection = {m.left + 200, m.top + 150, m.left + 900, m.top + 600};
+        app.selectionState.cursor = {m.left + 500, m.top + 400};
+        const fw::OverlayWindowEntry entry{nullptr, &app.captures.front()};
+        fw::DibSurface target;
+        target.create(m.right - m.left, m.bottom - m.top);
+        Report("overlay-repaint", MedianMs(runs * 3, [&] {
+                   fw::PaintOverlay(app, entry, target.dc());
+                   GdiFlush();
+               }));
+    }
+
     const std::wstring folder = TempFolder();
     fw::SaveRequest request;
     request.image = image;
@@ -127,7 +170,11 @@ int wmain(int argc, wchar_t** argv) {
     Report("png", MedianMs(runs, [&] { fw::SavePngFile(request); }));
     RemoveFiles(folder);
 
-    if (argc > 2) Report("command-to-png", CommandToPngMs(runs, argv[2], folder));
+    if (argc > 2) {
+        double overlayMs = -1;
+        Report("command-to-png", CommandToPngMs(runs, argv[2], folder, overlayMs));
+        Report("command-to-overlay", overlayMs);
+    }
     RemoveFiles(folder + L"\\shots");
     RemoveDirectoryW((folder + L"\\shots").c_str());
     RemoveFiles(folder);

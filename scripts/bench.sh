@@ -37,6 +37,8 @@ for layout in single uhd; do
       split("capture capture+dim dim compose", names, " ")
       for (i = 1; i <= 4; i++) printf "%-16s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
       printf "%-16s %10.2f\n", "png encode", ms["png"]
+      printf "%-16s %10.2f  (target: one repaint within a 60 Hz frame, 16 ms)\n", "overlay-repaint", ms["overlay-repaint"]
+      printf "%-16s %10.2f  (capture+dim %.2f of it)\n", "command-to-overlay", ms["command-to-overlay"], ms["capture+dim"]
       printf "%-16s %10.2f  %.2fx fastest peer (target <= 1)\n", "command-to-png", ms["command-to-png"], ms["command-to-png"] / peer
       printf "%-16s %10.2f\n%-16s %10.2f\n", "import", imp, "scrot", scr
       printf "targets: dim <= 2x memcpy, compose <= 1.5x memcpy\n"
