@@ -62,12 +62,7 @@ TEST_F(CaptureDualE2E, WithoutFullVirtualTheCursorsMonitorIsCaptured) {
     for (const Case& c : cases) {
         SetCursorPos(c.cursor.x, c.cursor.y);
         ++expectedFiles;
-        ASSERT_TRUE(fwtest::WaitFor(
-            [&] {
-                PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-                return app.WaitForShots(expectedFiles, 300).size() == expectedFiles;
-            },
-            15000, 0));
+        ASSERT_TRUE(app.CaptureUntilShots(1002, expectedFiles));
     }
     std::vector<std::pair<UINT, UINT>> sizes;
     for (const std::wstring& name : fwtest::ListFiles(app.ShotsFolder(), L"*.png")) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "fernwick_process.h"
+#include "input.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
 #include "wic_png_reader.h"
@@ -100,16 +101,7 @@ TEST_F(CaptureE2E, AnExistingNameIsNumbered) {
     config.Pattern = L"same";
     app.WriteConfig(config);
     ASSERT_TRUE(app.Start());
-    for (size_t n = 1; n <= 3; ++n) {
-        // The task ends a moment after the file appears; a request before that
-        // is refused as busy, so ask again until the next file is there.
-        ASSERT_TRUE(fwtest::WaitFor(
-            [&] {
-                PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-                return app.WaitForShots(n, 300).size() == n;
-            },
-            15000, 0));
-    }
+    for (size_t n = 1; n <= 3; ++n) ASSERT_TRUE(app.CaptureUntilShots(1002, n));
     auto names = fwtest::ListFiles(app.ShotsFolder(), L"*.png");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"same.png", L"same_001.png", L"same_002.png"}));
@@ -143,24 +135,6 @@ TEST_F(CaptureE2E, TheNameUsesTheCaptureMoment) {
 
 namespace {
 
-void SendChord(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = key;
-        inputs.push_back(in);
-    }
-    for (auto it = keys.end(); it != keys.begin();) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = *--it;
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST_F(CaptureE2E, DefaultFullScreenHotkeySavesAPng) {
     FernwickInstance app;
     app.WriteConfig(fw::Config());
@@ -170,7 +144,7 @@ TEST_F(CaptureE2E, DefaultFullScreenHotkeySavesAPng) {
     fwtest::PatternWindow focus(10, 10, 40, 40);
     SetForegroundWindow(focus.hwnd());
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); }));
-    SendChord({VK_CONTROL, VK_SHIFT, VK_F4});
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F4});
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);

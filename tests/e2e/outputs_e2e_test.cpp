@@ -151,12 +151,7 @@ TEST(OutputsE2E, LastRegionRepeatsTheLastSavedSelection) {
     fwtest::DragOnOverlay(100, 100, 177, 155);
     fwtest::PressKeys({VK_RETURN});
     ASSERT_EQ(app.WaitForShots(1).size(), 1u);
-    ASSERT_TRUE(fwtest::WaitFor(
-        [&] {
-            PostMessageW(app.host(), WM_COMMAND, 1003, 0);
-            return app.WaitForShots(2, 300).size() == 2;
-        },
-        15000, 0));
+    ASSERT_TRUE(app.CaptureUntilShots(1003, 2));
     EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\last_77x55.png"));
 }
 

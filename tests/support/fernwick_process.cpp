@@ -58,4 +58,13 @@ std::vector<std::wstring> FernwickInstance::WaitForShots(size_t count, int timeo
     return names;
 }
 
+bool FernwickInstance::CaptureUntilShots(int command, size_t count) {
+    return WaitFor(
+        [&] {
+            PostMessageW(host_, WM_COMMAND, static_cast<WPARAM>(command), 0);
+            return WaitForShots(count, 300).size() == count;
+        },
+        15000, 0);
+}
+
 }  // namespace fwtest

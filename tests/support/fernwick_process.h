@@ -36,6 +36,10 @@ public:
     std::wstring ShotsFolder() const { return dir_ / L"shots"; }
     // Waits for count PNG files in the shots folder and returns their names.
     std::vector<std::wstring> WaitForShots(size_t count, int timeoutMs = 15000) const;
+    // Sends a capture command until the shots folder holds count files: the
+    // task ends a moment after its file appears, and a request before that is
+    // refused as busy.
+    bool CaptureUntilShots(int command, size_t count);
 
 private:
     TempDir dir_;
