@@ -40,8 +40,13 @@ int Probe(const std::vector<std::wstring>& args) {
     DWORD pid = 0;
     GetWindowThreadProcessId(host, &pid);
     std::printf("Fernwick host window: found (process %lu)\n", static_cast<unsigned long>(pid));
-    HWND tray = WaitForWindow(nullptr, L"Wine System Tray", 10000);
-    const bool trayShown = tray && IsWindowVisible(tray);
+    // Without a desktop shell, Wine shows tray icons in a window of its own,
+    // which appears once the first icon is added.
+    bool trayShown = false;
+    for (ULONGLONG end = GetTickCount64() + 10000; !trayShown && GetTickCount64() < end; Sleep(50)) {
+        HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+        trayShown = tray && IsWindowVisible(tray);
+    }
     std::printf("tray icon: %s\n", trayShown ? "added" : "missing");
     if (!trayShown) return 1;
 
