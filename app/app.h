@@ -36,7 +36,6 @@ struct App {
     HWND notices = nullptr;
     HWND editor = nullptr;
     std::vector<HWND> pins;
-    bool pinsHiddenForCapture = false;
 
     HICON trayIcon = nullptr;  // shared resource icon: never destroyed
     UniqueGdiObject uiFont;
@@ -85,15 +84,9 @@ struct App {
     bool trayIconPresent = false;
     bool trayVersion4 = false;
     bool trayRetryRunning = false;
-    bool escHotkeyRegistered = false;
     UINT taskbarCreatedMessage = 0;
 
     UINT_PTR countdownTimer = 0;
-    UINT_PTR lastCountdownId = 1000;
-
-    COLORREF annotationColor = RGB(235, 45, 45);
-    int annotationStroke = 3;
-    int annotationTextSize = 22;
 };
 
 App* CurrentApp();

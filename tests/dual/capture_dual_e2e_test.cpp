@@ -31,8 +31,7 @@ TEST_F(CaptureDualE2E, FullVirtualCoversBothMonitorsAndBlackensTheGap) {
     FernwickInstance app;
     fw::Config config;
     config.FullVirtual = true;
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);
@@ -51,8 +50,7 @@ TEST_F(CaptureDualE2E, FullVirtualCoversBothMonitorsAndBlackensTheGap) {
 
 TEST_F(CaptureDualE2E, WithoutFullVirtualTheCursorsMonitorIsCaptured) {
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
     struct Case {
         POINT cursor;
         UINT width, height;
@@ -80,8 +78,7 @@ TEST_F(CaptureDualE2E, ClosingDuringASaveWaitsForTheFile) {
     fw::Config config;
     config.FullVirtual = true;
     config.Pattern = L"exit.png";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     // Close as soon as the save has begun writing its temporary file.
     const bool sawSave = fwtest::WaitFor(

@@ -21,8 +21,7 @@ TEST(FixedRegionDualE2E, RegionOnTheSecondMonitorIsAnchoredAndCapturedExactlyAft
     fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 2000 200 700 500 Second");
     ASSERT_NE(fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"Second", other.id()), nullptr);
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1006, 0);
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id(), 2900, 600));
     fwtest::DragOnOverlay(2100, 250, 2400, 430);
@@ -39,12 +38,7 @@ TEST(FixedRegionDualE2E, RegionOnTheSecondMonitorIsAnchoredAndCapturedExactlyAft
     app.Stop();
 
     ASSERT_TRUE(app.Start());
-    const fwtest::PatternWindow focus(100, 900, 40, 40);
-    SetForegroundWindow(focus.hwnd());
-    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F3});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    const fwtest::DecodedPng png = app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F3});
     ASSERT_EQ(png.hr, S_OK);
     ASSERT_EQ(png.width, 300u);
     ASSERT_EQ(png.height, 180u);

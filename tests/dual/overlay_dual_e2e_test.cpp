@@ -26,8 +26,7 @@ TEST(OverlayDualE2E, OneWindowPerMonitorAndASelectionAcrossBothIsOneImage) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     std::vector<RECT> windows;
     ASSERT_TRUE(fwtest::WaitFor([&] {

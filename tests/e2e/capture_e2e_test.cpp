@@ -26,8 +26,7 @@ TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
     fwtest::PatternWindow pattern(300, 200, 640, 400);
     ASSERT_TRUE(pattern.hwnd());
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
 
     SYSTEMTIME before;
     GetLocalTime(&before);
@@ -60,8 +59,7 @@ TEST_F(CaptureE2E, WindowCommandSavesExactlyTheForegroundWindow) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}.png";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     SetForegroundWindow(target);
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == target; }));
 
@@ -83,8 +81,7 @@ TEST_F(CaptureE2E, ASecondRequestWhileBusyChangesNothing) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"busy.png";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     // The second command is handled before the first one's posted start.
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
@@ -99,8 +96,7 @@ TEST_F(CaptureE2E, AnExistingNameIsNumbered) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"same";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     for (size_t n = 1; n <= 3; ++n) ASSERT_TRUE(app.CaptureUntilShots(1002, n));
     auto names = fwtest::ListFiles(app.ShotsFolder(), L"*.png");
     std::sort(names.begin(), names.end());
@@ -111,8 +107,7 @@ TEST_F(CaptureE2E, TheNameUsesTheCaptureMoment) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{HH}{mm}{ss}{fff}";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     auto msOfDay = [](const SYSTEMTIME& t) {
         return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
     };
@@ -137,17 +132,8 @@ namespace {
 
 TEST_F(CaptureE2E, DefaultFullScreenHotkeySavesAPng) {
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
-    // Wine delivers injected keys through the foreground window's queue; a
-    // foreground window left behind by an ended process would swallow them.
-    fwtest::PatternWindow focus(10, 10, 40, 40);
-    SetForegroundWindow(focus.hwnd());
-    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); }));
-    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F4});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_TRUE(app.StartWith(fw::Config()));
+    const fwtest::DecodedPng png = app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F4});
     EXPECT_EQ(png.hr, S_OK);
     EXPECT_EQ(png.width, UINT(GetSystemMetrics(SM_CXSCREEN)));
 }

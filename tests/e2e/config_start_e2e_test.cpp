@@ -34,8 +34,7 @@ TEST(ConfigStartE2E, StartupTrayDecidesWhetherSettingsOpen) {
         FernwickInstance app;
         fw::Config config;
         config.StartupTray = c.startupTray;
-        app.WriteConfig(config);
-        ASSERT_TRUE(app.Start(c.args));
+        ASSERT_TRUE(app.StartWith(config, c.args));
         // A window that must not open is given the time one that opens needs.
         EXPECT_EQ(SettingsOpens(app, c.settings ? 10000 : 1500), c.settings)
             << "StartupTray=" << c.startupTray << " args of length " << std::wstring(c.args).size();
@@ -59,8 +58,7 @@ TEST(ConfigStartE2E, ConfiguredFolderAndPatternAreUsed) {
     config.Folder = app.PathIn(L"elsewhere");
     config.Pattern = L"{mode}-{w}";
     CreateDirectoryW(config.Folder.c_str(), nullptr);
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     const std::wstring expected = L"fullscreen-" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L".png";
     EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::FileExists(config.Folder + L"\\" + expected); }));

@@ -60,8 +60,7 @@ TEST(OutputsE2E, CopyOnlyModePutsTheImageOnTheClipboardAndWritesNothing) {
     FernwickInstance app;
     fw::Config config;
     config.SaveMode = fw::SaveModeCopyOnly;
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     ASSERT_TRUE(fwtest::WaitFor([] { return ClipboardDibSize().cx != 0; }));
     const SIZE size = ClipboardDibSize();
@@ -76,8 +75,7 @@ TEST(OutputsE2E, AfterCopyPathLeavesTheSavedPathAsText) {
     fw::Config config;
     config.AfterCopy = fw::AfterCopyPath;
     config.Pattern = L"copied";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     const std::wstring expected = app.ShotsFolder() + L"\\copied.png";
     EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == expected; }));
@@ -88,8 +86,7 @@ TEST(OutputsE2E, CKeyCopiesTheFrozenColourUnderTheCursor) {
     ClearClipboard();
     const fwtest::PatternWindow pattern(200, 150, 600, 400);
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(OverlayUp(app));
     fwtest::MoveMouse(333, 222);
@@ -109,8 +106,7 @@ TEST(OutputsE2E, DefinedFixedRegionSurvivesARestartAndCapturesExactly) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const fwtest::PatternWindow pattern(200, 150, 600, 400);
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1006, 0);
     ASSERT_TRUE(OverlayUp(app));
     fwtest::DragOnOverlay(260, 210, 420, 330);
@@ -125,12 +121,7 @@ TEST(OutputsE2E, DefinedFixedRegionSurvivesARestartAndCapturesExactly) {
 
     ASSERT_TRUE(app.Start());
     // The default hotkey of the fixed-region capture, Ctrl+Shift+F3.
-    const fwtest::PatternWindow focus(1500, 900, 40, 40);
-    SetForegroundWindow(focus.hwnd());
-    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F3});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    const fwtest::DecodedPng png = app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F3});
     ASSERT_EQ(png.hr, S_OK);
     ASSERT_EQ(png.width, 160u);
     ASSERT_EQ(png.height, 120u);
@@ -144,8 +135,7 @@ TEST(OutputsE2E, LastRegionRepeatsTheLastSavedSelection) {
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}";
-    app.WriteConfig(config);
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(config));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(OverlayUp(app));
     fwtest::DragOnOverlay(100, 100, 177, 155);

@@ -24,8 +24,7 @@ protected:
     bool OpenOverlay(FernwickInstance& app, const wchar_t* pattern = L"{mode}_{w}x{h}") {
         fw::Config config;
         config.Pattern = pattern;
-        app.WriteConfig(config);
-        if (!app.Start()) return false;
+        if (!app.StartWith(config)) return false;
         PostMessageW(app.host(), WM_COMMAND, 1000, 0);
         return fwtest::WaitForOverlayInput(app.id());
     }

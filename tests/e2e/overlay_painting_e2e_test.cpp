@@ -62,8 +62,7 @@ fw::ImagePtr ReferenceColourLine(const std::wstring& text) {
 TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) {
     const fwtest::PatternWindow pattern(200, 150, 900, 600);
     FernwickInstance app;
-    app.WriteConfig(fw::Config());
-    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
     fwtest::DragOnOverlay(300, 250, 500, 400);

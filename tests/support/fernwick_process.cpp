@@ -1,6 +1,8 @@
 #include "fernwick_process.h"
 
 #include "config/config_writer.h"
+#include "input.h"
+#include "pattern_window.h"
 
 namespace fwtest {
 
@@ -56,6 +58,21 @@ std::vector<std::wstring> FernwickInstance::WaitForShots(size_t count, int timeo
         },
         timeoutMs);
     return names;
+}
+
+bool FernwickInstance::StartWith(const fw::Config& config, const std::wstring& args) {
+    WriteConfig(config);
+    return Start(args);
+}
+
+DecodedPng FernwickInstance::HotkeyShot(std::initializer_list<WORD> keys) {
+    const PatternWindow focus(10, 10, 40, 40);
+    SetForegroundWindow(focus.hwnd());
+    WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); });
+    PressKeys(keys);
+    const std::vector<std::wstring> names = WaitForShots(1);
+    if (names.size() != 1) return {};
+    return ReadPngWithWic(ShotsFolder() + L"\\" + names[0]);
 }
 
 bool FernwickInstance::CaptureUntilShots(int command, size_t count) {

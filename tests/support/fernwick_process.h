@@ -3,10 +3,12 @@
 // save folder are private to the test), started and stopped by the test.
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "config/config.h"
 #include "test_support.h"
+#include "wic_png_reader.h"
 
 namespace fwtest {
 
@@ -33,6 +35,8 @@ public:
     // Writes Fernwick.ini beside the copy; its save folder defaults to the
     // "shots" folder inside the instance's folder, which is created.
     void WriteConfig(fw::Config config);
+    // WriteConfig, then Start.
+    bool StartWith(const fw::Config& config, const std::wstring& args = L"");
     std::wstring ShotsFolder() const { return dir_ / L"shots"; }
     // Waits for count PNG files in the shots folder and returns their names.
     std::vector<std::wstring> WaitForShots(size_t count, int timeoutMs = 15000) const;
@@ -40,6 +44,10 @@ public:
     // task ends a moment after its file appears, and a request before that is
     // refused as busy.
     bool CaptureUntilShots(int command, size_t count);
+    // Presses a hotkey chord with a live window of this process in front
+    // (injected keys go through the foreground window's queue) and decodes
+    // the one shot it produces; hr is E_FAIL when none appears.
+    DecodedPng HotkeyShot(std::initializer_list<WORD> keys);
 
 private:
     TempDir dir_;
