@@ -26,10 +26,7 @@ void FinalCleanup(App& app) {
     }
     app.uiFont.reset();
     app.instanceMutex.reset();
-    for (auto& [window, fonts] : app.windowFonts) {
-        for (HFONT font : fonts) DeleteObject(font);
-    }
-    app.windowFonts.clear();
+    app.scales.clear();
 }
 
 }  // namespace fw

@@ -21,6 +21,7 @@
 #include "output/save_job.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_state.h"
+#include "ui/window_scale.h"
 
 namespace fw {
 
@@ -40,7 +41,7 @@ struct App {
     HICON trayIcon = nullptr;  // shared resource icon: never destroyed
     UniqueGdiObject uiFont;
     int systemDpi = 96;
-    std::map<HWND, std::vector<HFONT>> windowFonts;
+    std::map<HWND, WindowScale> scales;  // windows built from created controls
     HWINEVENTHOOK foregroundHook = nullptr;
     std::unique_ptr<HotkeyManager> hotkeys;
     UniqueHandle instanceMutex;

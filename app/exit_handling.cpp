@@ -31,6 +31,13 @@ void RequestExit(App& app) {
     ShowReviewWindow(app);
 }
 
+void WithdrawExit(App& app) {
+    if (!SaveRunning(app) || !app.exitRequested) return;
+    app.exitRequested = false;
+    SetReviewStatus(app, L"已撤回退出，正在保存 PNG…");
+    ShowReviewWindow(app);
+}
+
 void OnDisplayChange(App& app) {
     // A selection drawn on a frozen picture of another layout would capture the
     // wrong pixels. A failing snapshot throws to the host's guard and cancels nothing.

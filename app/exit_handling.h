@@ -6,6 +6,8 @@ namespace fw {
 struct App;
 
 void RequestExit(App& app);
+// Keeps the program running after all when an exit waits for a save.
+void WithdrawExit(App& app);
 void OnDisplayChange(App& app);
 void OnSessionChange(App& app, WPARAM event);
 LRESULT OnPowerBroadcast(App& app, WPARAM event);

@@ -2,46 +2,175 @@
 
 #include "app/app.h"
 #include "app/capture_task.h"
+#include "app/exit_handling.h"
+#include "app/tray_icon.h"
+#include "output/clipboard_action.h"
+#include "output/review_layout.h"
+#include "output/save_job.h"
+#include "ui/controls.h"
+#include "ui/window_scale.h"
 
 namespace fw {
 namespace {
 
-constexpr int kStatusId = 201;
+constexpr const wchar_t* kIdleStatus = L"当前截图已冻结，可保存、另存为或复制。";
+
+// The preview area in design units.
+constexpr RECT kPreviewArea = {18, 86, 568, 316};
+
+void CreateReviewControls(App& app, HWND window) {
+    struct Button {
+        int id;
+        const wchar_t* text;
+        int x, y, width, height;
+    };
+    static constexpr Button kButtons[] = {
+        {ReviewSaveId, L"保存", 18, 335, 90, 32},
+        {ReviewSaveAsId, L"另存为…", 118, 335, 100, 32},
+        {ReviewCopyId, L"复制图片", 228, 335, 100, 32},
+        {ReviewRetryCopyId, L"重试复制", 338, 335, 100, 32},
+        {ReviewCloseId, L"关闭/取消", 448, 335, 120, 32},
+        {ReviewWithdrawExitId, L"撤回退出", 448, 374, 120, 28},
+    };
+    CreateControl(app, window, L"STATIC", L"", 0, ReviewStatusId, 18, 16, 550, 62);
+    for (const Button& button : kButtons) {
+        CreateControl(app, window, L"BUTTON", button.text, WS_TABSTOP, button.id, button.x, button.y, button.width,
+                      button.height);
+    }
+}
+
+void RefreshReviewControls(const App& app) {
+    ReviewFacts facts;
+    facts.countdown = app.taskState == TaskState::Requested;
+    facts.saving = SaveRunning(app);
+    facts.savedInTask = app.savedInTask;
+    facts.clipboardPending = app.clipboard.Pending();
+    facts.exitRequested = app.exitRequested;
+    const ReviewControlStates states = ComputeReviewControls(facts);
+    const std::pair<int, bool> enabled[] = {
+        {ReviewSaveId, states.save},   {ReviewSaveAsId, states.saveAs},       {ReviewCopyId, states.copy},
+        {ReviewCloseId, states.close}, {ReviewRetryCopyId, states.retryCopy},
+    };
+    for (const auto& [id, on] : enabled) EnableWindow(GetDlgItem(app.review, id), on);
+    ShowWindow(GetDlgItem(app.review, ReviewWithdrawExitId), states.withdrawExitVisible ? SW_SHOW : SW_HIDE);
+}
+
+void PaintPreview(const App& app, HWND window, HDC dc) {
+    if (!app.resultImage) return;
+    const Image& image = *app.resultImage;
+    const RECT area = {ScaleForWindow(app, window, kPreviewArea.left), ScaleForWindow(app, window, kPreviewArea.top),
+                       ScaleForWindow(app, window, kPreviewArea.right),
+                       ScaleForWindow(app, window, kPreviewArea.bottom)};
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    const RECT destination = PreviewDestination(area, image.width, image.height);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;  // rows are stored top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, destination.left, destination.top, destination.right - destination.left,
+                  destination.bottom - destination.top, 0, 0, image.width, image.height, image.pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+void OnCommand(App& app, int id) {
+    if (id == ReviewWithdrawExitId) {
+        WithdrawExit(app);
+        return;
+    }
+    if (SaveRunning(app)) {
+        // Esc reaches this window as IDCANCEL through the dialog navigation;
+        // during a save it withdraws a pending exit and does nothing else.
+        if (id == IDCANCEL) WithdrawExit(app);
+        return;
+    }
+    if (app.saveDialogOpen) return;
+    switch (id) {
+        case IDCANCEL:
+        case ReviewCloseId: CancelTask(app); break;
+        case ReviewSaveId: AutoSaveCurrentResult(app); break;
+        case ReviewSaveAsId: break;  // the save-as dialog is not available yet
+        case ReviewCopyId: StartClipboardAction(app, ClipboardImage, true, L""); break;
+        case ReviewRetryCopyId: RestartClipboardAction(app); break;
+        default: break;
+    }
+}
+
+LRESULT HandleReviewMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            PaintPreview(app, window, dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_ESCAPE) break;
+            if (SaveRunning(app)) {
+                WithdrawExit(app);
+            } else {
+                CancelTask(app);
+            }
+            return 0;
+        case WM_CLOSE:
+            if (SaveRunning(app)) {
+                WithdrawExit(app);
+            } else if (!app.saveDialogOpen) {
+                CancelTask(app);
+            }
+            return 0;
+        case WM_COMMAND: OnCommand(app, LOWORD(wParam)); return 0;
+        case WM_DESTROY:
+            if (app.review == window) app.review = nullptr;
+            return 0;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
 }  // namespace
 
-void SetReviewStatus(App& app, const std::wstring& text) {
-    app.reviewStatus = text;
-    if (app.review) SetDlgItemTextW(app.review, kStatusId, text.c_str());
-}
-
 void ShowReviewWindow(App& app) {
     if (!app.review) {
-        app.review = CreateWindowExW(WS_EX_CONTROLPARENT, L"FernwickReview", L"Fernwick · 截图结果",
-                                     WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 560, 200, nullptr,
-                                     nullptr, app.instance, nullptr);
-        if (!app.review) return;
-        HWND status = CreateWindowExW(0, L"STATIC", app.reviewStatus.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 16,
-                                      510, 120, app.review, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)),
-                                      app.instance, nullptr);
-        if (status && app.uiFont) SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(app.uiFont.get()), TRUE);
-    } else {
-        SetDlgItemTextW(app.review, kStatusId, app.reviewStatus.c_str());
+        HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, L"FernwickReview", L"Fernwick · 截图结果",
+                                      WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, ScaleSystem(app, 600),
+                                      ScaleSystem(app, 470), nullptr, nullptr, app.instance, nullptr);
+        if (!window) return;
+        app.review = window;
+        CreateReviewControls(app, window);
+        FitWindowToDpi(app, window);
     }
-    ShowWindow(app.review, SW_SHOWNORMAL);
+    RefreshReviewControls(app);
+    SetDlgItemTextW(app.review, ReviewStatusId, app.reviewStatus.empty() ? kIdleStatus : app.reviewStatus.c_str());
+    ShowWindow(app.review, SW_SHOW);
     SetForegroundWindow(app.review);
+    InvalidateRect(app.review, nullptr, TRUE);
+}
+
+void SetReviewStatus(App& app, const std::wstring& text) {
+    app.reviewStatus = text;
+    if (!app.review) return;
+    // A status change comes with a change of what can be done (a save began or
+    // ended), so the buttons follow it at once.
+    RefreshReviewControls(app);
+    SetDlgItemTextW(app.review, ReviewStatusId, text.c_str());
+    InvalidateRect(app.review, nullptr, TRUE);
 }
 
 LRESULT CALLBACK ReviewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     App* app = CurrentApp();
-    switch (message) {
-        case WM_CLOSE:
-            if (app) CancelTask(*app);
-            return 0;
-        case WM_DESTROY:
-            if (app && app->review == window) app->review = nullptr;
-            return 0;
-        default: return DefWindowProcW(window, message, wParam, lParam);
+    if (!app) return DefWindowProcW(window, message, wParam, lParam);
+    if (HandleScaleMessages(*app, window, message, wParam, lParam)) return 0;
+    try {
+        return HandleReviewMessage(*app, window, message, wParam, lParam);
+    } catch (...) {
+        ShowTrayBalloon(L"结果操作失败。", true);
+        return 0;
     }
 }
 

@@ -60,7 +60,6 @@ void StartSave(App& app, const std::wstring& target, bool autoNumber, bool repla
         return;
     }
     auto job = std::make_unique<SaveJob>(MakeSaveJob(app.taskSequence, app.resultImage, target, autoNumber, replace));
-    SetReviewStatus(app, L"正在保存 PNG…");
     if (!SetTimer(app.host, TIMER_SAVE_POLL, 50, nullptr)) {
         SetReviewStatus(app, L"无法创建保存状态检查，请重试或复制图片。");
         ShowReviewWindow(app);
@@ -73,7 +72,10 @@ void StartSave(App& app, const std::wstring& target, bool autoNumber, bool repla
         app.saveJob.reset();
         SetReviewStatus(app, L"无法创建保存线程，请重试。");
         ShowReviewWindow(app);
+        return;
     }
+    // Set once the worker runs, so that the review window's buttons see the save.
+    SetReviewStatus(app, L"正在保存 PNG…");
 }
 
 void AutoSaveCurrentResult(App& app) {

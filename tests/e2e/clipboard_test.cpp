@@ -14,43 +14,19 @@
 #include "output/clipboard.h"
 #include "output/clipboard_action.h"
 #include "output/clipboard_retry.h"
+#include "clipboard_helpers.h"
 #include "test_support.h"
 
 namespace {
 
 using fw::ClipboardResult;
+using fwtest::ClipboardHolder;
 
 fw::ImagePtr NumberedImage(int32_t width, int32_t height) {
     fw::ImagePtr image = fw::CreateImage(width, height);
     for (size_t i = 0; i < image->pixels.size(); ++i) image->pixels[i] = static_cast<uint8_t>(i * 13 + 5);
     return image;
 }
-
-// The other program that keeps the clipboard open until it is let go.
-class ClipboardHolder {
-public:
-    ClipboardHolder() {
-        const std::wstring base = L"FernwickClipboardTest." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                                  std::to_wstring(++counter_);
-        ready_.reset(CreateEventW(nullptr, TRUE, FALSE, (base + L".ready").c_str()));
-        stop_.reset(CreateEventW(nullptr, TRUE, FALSE, (base + L".stop").c_str()));
-        process_ = fwtest::Process(fwtest::EnvVar(L"FW_HELPER"),
-                                   L"clipboard-hold " + base + L".ready " + base + L".stop");
-    }
-    bool Holding() const {
-        return process_.started() && WaitForSingleObject(ready_.get(), 15000) == WAIT_OBJECT_0;
-    }
-    long LetGo() {
-        SetEvent(stop_.get());
-        return process_.Wait();
-    }
-
-private:
-    static inline int counter_ = 0;
-    fw::UniqueHandle ready_;
-    fw::UniqueHandle stop_;
-    fwtest::Process process_;
-};
 
 // What another process reads from the clipboard in a format ("dib" or "text").
 std::string ReadFromAnotherProcess(const wchar_t* format) {

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "config/config_reader.h"
+#include "clipboard_helpers.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
@@ -14,42 +15,10 @@
 
 namespace {
 
+using fwtest::ClearClipboard;
+using fwtest::ClipboardDibSize;
+using fwtest::ClipboardText;
 using fwtest::FernwickInstance;
-
-// What another program finds on the clipboard.
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-// Width and height of the CF_DIB on the clipboard, 0 x 0 when there is none.
-SIZE ClipboardDibSize() {
-    SIZE size = {0, 0};
-    if (!OpenClipboard(nullptr)) return size;
-    if (HANDLE data = GetClipboardData(CF_DIB)) {
-        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
-            size = {header->biWidth, header->biHeight};
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return size;
-}
-
-void ClearClipboard() {
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
 
 bool OverlayUp(const FernwickInstance& app) {
     return fwtest::WaitForOverlayInput(app.id());

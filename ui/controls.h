@@ -1,0 +1,23 @@
+#pragma once
+// Child controls created in code, positioned in 96-DPI design units.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct App;
+
+HWND CreateControl(App& app, HWND parent, const wchar_t* className, const std::wstring& text, DWORD style, int id,
+                   int x, int y, int width, int height);
+HWND CreateLabel(App& app, HWND parent, const std::wstring& text, int x, int y, int width, int height);
+// A drop-down list; selected out of range leaves nothing selected.
+HWND CreateCombo(App& app, HWND parent, int id, int x, int y, int width, const std::vector<std::wstring>& items,
+                 int selected);
+
+void SetCheck(HWND parent, int id, bool checked);
+bool GetCheck(HWND parent, int id);
+std::wstring GetControlText(HWND parent, int id);
+
+}  // namespace fw
