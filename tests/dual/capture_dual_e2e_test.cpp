@@ -9,6 +9,7 @@
 #include "fernwick_process.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "review_driving.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -71,27 +72,53 @@ TEST_F(CaptureDualE2E, WithoutFullVirtualTheCursorsMonitorIsCaptured) {
     EXPECT_EQ(sizes, (std::vector<std::pair<UINT, UINT>>{{1280, 1024}, {1920, 1080}}));
 }
 
-TEST_F(CaptureDualE2E, ClosingDuringASaveWaitsForTheFile) {
-    // The largest image this display gives, so that the save takes a while.
-    fwtest::PatternWindow pattern(0, 0, 3200, 1080);
-    FernwickInstance app;
+// Starts a save of the largest image this display gives (so that it takes a
+// while) and returns once its temporary file exists.
+bool StartLongSave(FernwickInstance& app) {
     fw::Config config;
     config.FullVirtual = true;
     config.Pattern = L"exit.png";
-    ASSERT_TRUE(app.StartWith(config));
+    if (!app.StartWith(config)) return false;
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-    // Close as soon as the save has begun writing its temporary file.
-    const bool sawSave = fwtest::WaitFor(
-        [&] { return !fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty() ||
-                     fwtest::FileExists(app.ShotsFolder() + L"\\exit.png"); },
-        15000, 1);
-    PostMessageW(app.host(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(sawSave);
+    return fwtest::WaitFor([&] { return !fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty(); },
+                           15000, 1);
+}
+
+// The close is sent, not posted, and the review window read right after it:
+// both are handled before the save's next poll could end the task.
+TEST_F(CaptureDualE2E, ClosingDuringASaveWaitsForTheFile) {
+    fwtest::PatternWindow pattern(0, 0, 3200, 1080);
+    FernwickInstance app;
+    ASSERT_TRUE(StartLongSave(app));
+    SendMessageW(app.host(), WM_CLOSE, 0, 0);
+    const fwtest::ReviewWindowView review(app.id(), 0);
+    ASSERT_TRUE(review.Exists());
+    EXPECT_EQ(review.Status(), L"正在完成保存，随后退出…");
+    EXPECT_TRUE(review.Visible(1032));
+    for (int button : {1020, 1021, 1022, 1023, 1027}) EXPECT_FALSE(review.Enabled(button)) << button;
     EXPECT_EQ(app.process().Wait(20000), 0);
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\exit.png");
     EXPECT_EQ(png.hr, S_OK);
     EXPECT_EQ(png.width, 3200u);
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty());
+}
+
+TEST_F(CaptureDualE2E, WithdrawnExitKeepsTheProgramRunning) {
+    fwtest::PatternWindow pattern(0, 0, 3200, 1080);
+    FernwickInstance app;
+    ASSERT_TRUE(StartLongSave(app));
+    SendMessageW(app.host(), WM_CLOSE, 0, 0);
+    const fwtest::ReviewWindowView review(app.id(), 0);
+    ASSERT_TRUE(review.Exists());
+    // "撤回退出", sent like the close so that it certainly comes while the save runs.
+    SendMessageW(review.window(), WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(review.window(), 1032)));
+    EXPECT_EQ(review.Status(), L"已撤回退出，正在保存 PNG…");
+    EXPECT_FALSE(review.Visible(1032));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !review.Exists(); }, 20000)) << "the task ends with the save";
+    EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\exit.png"));
+    EXPECT_TRUE(app.process().Running());
+    EXPECT_TRUE(IsWindow(app.host()));
 }
 
 }  // namespace
