@@ -58,13 +58,16 @@ TEST(OutputsE2E, CKeyCopiesTheFrozenColourUnderTheCursor) {
     ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(OverlayUp(app));
-    fwtest::MoveMouse(333, 222);
+    // The overlay must have seen the move before the key comes.
+    ASSERT_TRUE(fwtest::PointOverlayAt(333, 222));
     fwtest::PressKeys({'C'});
     const uint32_t c = pattern.ExpectedAt(333, 222);
     wchar_t hex[16], rgb[32];
     swprintf(hex, 16, L"#%02X%02X%02X", (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
     swprintf(rgb, 32, L"RGB(%u,%u,%u)", (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == hex; }));
+    std::wstring got;
+    EXPECT_TRUE(fwtest::WaitFor([&] { return (got = ClipboardText()) == hex; }))
+        << std::string(got.begin(), got.end()) << " expected " << std::string(hex, hex + 7);
     fwtest::PressKeys({VK_SHIFT, 'C'});
     EXPECT_TRUE(fwtest::WaitFor([&] { return ClipboardText() == rgb; }));
     // The overlay stays open for the selection.

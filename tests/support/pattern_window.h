@@ -34,6 +34,7 @@ public:
         if (window_) {
             ShowWindow(window_, SW_SHOWNOACTIVATE);
             UpdateWindow(window_);
+            WaitUntilOnScreen();
         }
     }
     ~PatternWindow() {
@@ -56,6 +57,29 @@ public:
     }
 
 private:
+    // Wine hands painted pixels to the X server later, while the thread waits
+    // for messages; a capture before that reads what was below. Pumps until
+    // the screen shows the pattern (or five seconds pass: a test that
+    // covers part of the window on purpose goes on regardless).
+    void WaitUntilOnScreen() {
+        const POINT probes[] = {{left_ + width_ / 2, top_ + height_ / 2}, {left_ + 1, top_ + 1},
+                                {left_ + width_ - 2, top_ + height_ - 2}};
+        const ULONGLONG end = GetTickCount64() + 5000;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            HDC screen = GetDC(nullptr);
+            bool shown = true;
+            for (const POINT& p : probes) {
+                const uint32_t c = PatternColor(p.x - left_, p.y - top_);
+                shown = shown && GetPixel(screen, p.x, p.y) == RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+            }
+            ReleaseDC(nullptr, screen);
+            if (shown || GetTickCount64() >= end) return;
+            Sleep(5);
+        }
+    }
+
     static void RegisterOnce() {
         static const bool registered = [] {
             WNDCLASSEXW cls = {};
