@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "fernwick_process.h"
 #include "pattern_window.h"
@@ -72,53 +73,52 @@ TEST_F(CaptureDualE2E, WithoutFullVirtualTheCursorsMonitorIsCaptured) {
     EXPECT_EQ(sizes, (std::vector<std::pair<UINT, UINT>>{{1280, 1024}, {1920, 1080}}));
 }
 
-// Starts a save of the largest image this display gives (so that it takes a
-// while) and returns once its temporary file exists.
-bool StartLongSave(FernwickInstance& app) {
-    fw::Config config;
-    config.FullVirtual = true;
-    config.Pattern = L"exit.png";
-    if (!app.StartWith(config)) return false;
-    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-    return fwtest::WaitFor([&] { return !fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty(); },
-                           15000, 1);
-}
+// An exit asked for while the largest image this display gives is being
+// saved, so that the save takes a while. The close is sent, not posted, and
+// the review window read right after it: both are handled before the save's
+// next poll could end the task.
+class ExitDuringASave : public CaptureDualE2E {
+protected:
+    void SetUp() override {
+        CaptureDualE2E::SetUp();
+        fw::Config config;
+        config.FullVirtual = true;
+        config.Pattern = L"exit.png";
+        ASSERT_TRUE(app_.StartWith(config));
+        PostMessageW(app_.host(), WM_COMMAND, 1002, 0);
+        ASSERT_TRUE(fwtest::WaitFor(
+            [&] { return !fwtest::ListFiles(app_.ShotsFolder(), L".Fernwick-*.tmp").empty(); }, 15000, 1));
+        SendMessageW(app_.host(), WM_CLOSE, 0, 0);
+        review_ = std::make_unique<fwtest::ReviewWindowView>(app_.id(), 0);
+        ASSERT_TRUE(review_->Exists());
+    }
 
-// The close is sent, not posted, and the review window read right after it:
-// both are handled before the save's next poll could end the task.
-TEST_F(CaptureDualE2E, ClosingDuringASaveWaitsForTheFile) {
-    fwtest::PatternWindow pattern(0, 0, 3200, 1080);
-    FernwickInstance app;
-    ASSERT_TRUE(StartLongSave(app));
-    SendMessageW(app.host(), WM_CLOSE, 0, 0);
-    const fwtest::ReviewWindowView review(app.id(), 0);
-    ASSERT_TRUE(review.Exists());
-    EXPECT_EQ(review.Status(), L"正在完成保存，随后退出…");
-    EXPECT_TRUE(review.Visible(1032));
-    for (int button : {1020, 1021, 1022, 1023, 1027}) EXPECT_FALSE(review.Enabled(button)) << button;
-    EXPECT_EQ(app.process().Wait(20000), 0);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\exit.png");
+    fwtest::PatternWindow pattern_{0, 0, 3200, 1080};
+    FernwickInstance app_;
+    std::unique_ptr<fwtest::ReviewWindowView> review_;
+};
+
+TEST_F(ExitDuringASave, ProcessEndsOnlyWhenTheFileIsComplete) {
+    EXPECT_EQ(review_->Status(), L"正在完成保存，随后退出…");
+    EXPECT_TRUE(review_->Visible(1032));
+    for (int button : {1020, 1021, 1022, 1023, 1027}) EXPECT_FALSE(review_->Enabled(button)) << button;
+    EXPECT_EQ(app_.process().Wait(20000), 0);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\exit.png");
     EXPECT_EQ(png.hr, S_OK);
     EXPECT_EQ(png.width, 3200u);
-    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty());
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L".Fernwick-*.tmp").empty());
 }
 
-TEST_F(CaptureDualE2E, WithdrawnExitKeepsTheProgramRunning) {
-    fwtest::PatternWindow pattern(0, 0, 3200, 1080);
-    FernwickInstance app;
-    ASSERT_TRUE(StartLongSave(app));
-    SendMessageW(app.host(), WM_CLOSE, 0, 0);
-    const fwtest::ReviewWindowView review(app.id(), 0);
-    ASSERT_TRUE(review.Exists());
+TEST_F(ExitDuringASave, WithdrawnExitKeepsTheProgramRunning) {
     // "撤回退出", sent like the close so that it certainly comes while the save runs.
-    SendMessageW(review.window(), WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(review.window(), 1032)));
-    EXPECT_EQ(review.Status(), L"已撤回退出，正在保存 PNG…");
-    EXPECT_FALSE(review.Visible(1032));
-    ASSERT_TRUE(fwtest::WaitFor([&] { return !review.Exists(); }, 20000)) << "the task ends with the save";
-    EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\exit.png"));
-    EXPECT_TRUE(app.process().Running());
-    EXPECT_TRUE(IsWindow(app.host()));
+    SendMessageW(review_->window(), WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(review_->window(), 1032)));
+    EXPECT_EQ(review_->Status(), L"已撤回退出，正在保存 PNG…");
+    EXPECT_FALSE(review_->Visible(1032));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !review_->Exists(); }, 20000)) << "the task ends with the save";
+    EXPECT_TRUE(fwtest::FileExists(app_.ShotsFolder() + L"\\exit.png"));
+    EXPECT_TRUE(app_.process().Running());
+    EXPECT_TRUE(IsWindow(app_.host()));
 }
 
 }  // namespace
