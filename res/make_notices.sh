@@ -4,6 +4,8 @@
 # -static-libgcc -static-libstdc++ with the posix thread model):
 #   - libgcc and libstdc++: GPL v3 with the GCC Runtime Library Exception 3.1
 #   - winpthreads: the MinGW-w64 POSIX threads library (expat licence)
+#   - the MinGW-w64 C runtime (start-up code, libmingw32, libmingwex with
+#     its gdtoa number conversions): ZPL 2.1, public domain, Lucent, David Gay
 # The texts are taken verbatim from the toolchain's Debian packages. The output
 # is UTF-8 without a byte-order mark and with CR LF line ends, because the
 # notices window shows it unchanged in a multi-line edit control.
@@ -80,6 +82,9 @@ file; their copyright notices and licence terms are reproduced below.
      Exception, version 3.1.
   2. winpthreads, the POSIX threads library of the MinGW-w64 project:
      MIT (expat) licence.
+  3. The MinGW-w64 C runtime (start-up code, libmingw32 and libmingwex):
+     Zope Public License 2.1, public domain, and the Lucent and David M. Gay
+     licences of its number conversion code (gdtoa).
 
 EOF
   echo "$rule"
@@ -111,6 +116,20 @@ EOF
   debian_paragraphs "$mingw_copyright" '^License: expat$'
   echo
   debian_paragraphs "$mingw_copyright" '^License: public-domain$'
+  echo
+  echo "$rule"
+  echo "3. MinGW-w64 C runtime (start-up code, libmingw32, libmingwex)"
+  echo "$rule"
+  echo
+  # The project-wide notice, the public-domain start-up code (its licence
+  # text is the one above) and gdtoa, which printf and strtod use.
+  debian_paragraphs "$mingw_copyright" '^Files: \*$'
+  echo
+  debian_paragraphs "$mingw_copyright" '^Files: mingw-w64-crt/crt/\*$'
+  echo
+  debian_paragraphs "$mingw_copyright" '^Files: mingw-w64-crt/gdtoa/\*$'
+  echo
+  debian_paragraphs "$mingw_copyright" '^Files: mingw-w64-crt/gdtoa/qnan\.c$'
 }
 
 tmp=$(mktemp "$out.XXXXXX")

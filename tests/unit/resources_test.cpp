@@ -379,6 +379,11 @@ TEST_P(ExeFile, NoticesAreUtf8WithCrLfAndHoldTheLinkedLibrariesLicences) {
         "Files: mingw-w64-libraries/winpthreads/*",
         "Copyright: 2011-2016 mingw-w64 project",
         "Permission is hereby granted, free of charge",
+        // the C runtime: the project's ZPL notice and gdtoa's two licences
+        "Copyright: 2009-2016 the mingw-w64 project",
+        "Names of the copyright holders must not be used",
+        "Copyright: 1997-2001 Lucent Technologies",
+        "Copyright: 2004, 2005 David M. Gay",
     };
     for (const char* text : expected) EXPECT_NE(notices.find(text), std::string_view::npos) << "notices lack " << text;
 }
