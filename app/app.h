@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/delayed_capture.h"
 #include "app/hotkey_manager.h"
 #include "app/unique_handle.h"
 #include "capture/display_snapshot.h"
@@ -87,7 +88,12 @@ struct App {
     bool trayRetryRunning = false;
     UINT taskbarCreatedMessage = 0;
 
-    UINT_PTR countdownTimer = 0;
+    // The delayed capture's countdown (TaskState Requested while it runs).
+    UINT_PTR countdownTimer = 0;  // 0 when none runs
+    UINT_PTR lastCountdownId = kFirstCountdownTimerId - 1;
+    int32_t countdownRemaining = 0;
+    int32_t countdownMode = 0;
+    bool escRegistered = false;  // Esc is held as the global cancel hotkey
 };
 
 App* CurrentApp();

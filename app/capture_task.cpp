@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/app.h"
+#include "app/delayed_capture.h"
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
@@ -120,6 +121,11 @@ void BringReviewToFront(const App& app) {
 
 bool SaveRunning(const App& app) { return static_cast<bool>(app.saveThread); }
 
+void SetCaptureTarget(App& app, HWND target) {
+    app.targetWindow = target;
+    app.targetProcess = WindowProcess(target);
+}
+
 void RecordLastRegionOfResult(App& app) { app.lastRegion = RecordLastRegion(app.snapshot, app.resultRect); }
 
 HWND CaptureTargetWindow(const App& app) {
@@ -188,8 +194,7 @@ void DispatchCommand(App& app, int command, HWND target) {
         return;
     }
     if (!target) target = CaptureTargetWindow(app);
-    app.targetWindow = target;
-    app.targetProcess = WindowProcess(target);
+    SetCaptureTarget(app, target);
     app.presetFromFixed = presetFromFixed;
     app.taskConfig = app.liveConfig;
     ++app.taskSequence;
@@ -201,10 +206,12 @@ void DispatchCommand(App& app, int command, HWND target) {
         ShowWindow(app.settings, SW_HIDE);
     }
     if (command == CommandDelayed) {
+        if (app.taskConfig.Delay >= 1) {
+            StartCountdown(app);
+            return;
+        }
         // Without a countdown a delayed capture is the capture it would delay.
-        const int mode = app.taskConfig.DelayMode;
-        command = mode == DelayModeRegion ? CommandRegion : mode == DelayModeWindow ? CommandCurrentWindow
-                                                                                   : CommandFullScreen;
+        command = CommandForDelayMode(app.taskConfig.DelayMode);
     }
     app.taskState = TaskState::Requested;
     if (!PostMessageW(app.host, WM_BEGIN_CAPTURE, static_cast<WPARAM>(command),
@@ -220,10 +227,12 @@ void BeginCapture(App& app, int command) {
         return;
     }
     if (app.taskState != TaskState::Requested) return;
+    // The countdown window and the global Esc must be gone before the screen is read.
     if (app.review) {
         DestroyWindow(app.review);
         app.review = nullptr;
     }
+    StopCountdown(app);
     try {
         app.snapshot = TakeDisplaySnapshot();
         GetCursorPos(&app.cursorPosition);
@@ -294,6 +303,7 @@ void CloseOverlay(App& app) {
 
 void EndTask(App& app) {
     if (SaveRunning(app)) return;
+    StopCountdown(app);
     DropClipboardAction(app);
     CloseOverlay(app);
     if (app.review) {

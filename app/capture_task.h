@@ -14,6 +14,9 @@ void EndTask(App& app);
 void CloseOverlay(App& app);
 HWND CaptureTargetWindow(const App& app);
 void TrackForeground(App& app);
+// The window a window capture of this task takes, with its process so that a
+// reused handle is recognised.
+void SetCaptureTarget(App& app, HWND target);
 // WM_FOREGROUND_CHANGED: remember the window and abandon a selection when
 // another program comes to the front.
 void OnForegroundChanged(App& app);

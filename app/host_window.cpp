@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/capture_task.h"
+#include "app/delayed_capture.h"
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/tray_icon.h"
@@ -30,7 +31,7 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
             } else if (wParam == TIMER_CLIPBOARD_RETRY) {
                 OnClipboardRetryTimer(app);
             } else if (app.countdownTimer != 0 && wParam == app.countdownTimer) {
-                // The countdown's tick arrives with delayed capture.
+                OnCountdownTick(app, wParam);
             } else {
                 return false;
             }
@@ -48,7 +49,9 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
         case WM_TRAY_CALLBACK: OnTrayCallback(app, wParam, lParam); return true;
         case WM_WTSSESSION_CHANGE: OnSessionChange(app, wParam); return true;
         case WM_HOTKEY:
-            if (wParam != static_cast<WPARAM>(HOTKEY_ID_CANCEL) && app.hotkeys) {
+            if (wParam == static_cast<WPARAM>(HOTKEY_ID_CANCEL)) {
+                OnCancelHotkey(app);
+            } else if (app.hotkeys) {
                 if (const auto action = app.hotkeys->ActionForHotkeyId(wParam)) {
                     DispatchCommand(app, CommandRegion + *action, CaptureTargetWindow(app));
                 }

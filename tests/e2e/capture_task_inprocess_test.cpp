@@ -133,3 +133,99 @@ TEST_F(CaptureTaskInProcess, SessionLockCancelsARequestButNotAResult) {
 }
 
 }  // namespace
+
+#include "app/delayed_capture.h"
+#include "output/review_layout.h"
+#include "support/hotkey_holder.h"
+
+namespace {
+
+// The global Esc of the countdown as another program finds it.
+DWORD EscRegistrationError() { return fwtest::HotkeyRegistrationError(VK_ESCAPE, MOD_NOREPEAT); }
+
+TEST_F(CaptureTaskInProcess, CountdownShowsEverySecondAndCapturesAtZero) {
+    app_.liveConfig.Delay = 2;
+    app_.liveConfig.DelayMode = fw::DelayModeFullScreen;
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Requested);
+    ASSERT_NE(app_.review, nullptr);
+    EXPECT_EQ(app_.reviewStatus, L"延时截图：2 秒，Esc 或取消结束。");
+    EXPECT_EQ(app_.countdownTimer, fw::kFirstCountdownTimerId);
+    EXPECT_TRUE(app_.escRegistered);
+    EXPECT_EQ(EscRegistrationError(), DWORD(ERROR_HOTKEY_ALREADY_REGISTERED));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(app_.review, fw::ReviewSaveId)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(app_.review, fw::ReviewCopyId)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(app_.review, fw::ReviewCloseId)));
+
+    // Another request during the countdown is refused.
+    fw::DispatchCommand(app_, fw::CommandFullScreen, nullptr);
+    EXPECT_EQ(app_.taskSequence, 1u);
+
+    std::vector<std::wstring> shown = {app_.reviewStatus};
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            if (app_.taskState == fw::TaskState::Requested && app_.reviewStatus != shown.back()) {
+                shown.push_back(app_.reviewStatus);
+            }
+            return Idle() && !app_.lastSavedPath.empty();
+        },
+        15000, 5));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"延时截图：2 秒，Esc 或取消结束。", L"延时截图：1 秒，Esc 或取消结束。"}));
+    EXPECT_EQ(app_.modeToken, L"fullscreen");
+    EXPECT_TRUE(fwtest::FileExists(app_.lastSavedPath));
+    EXPECT_EQ(app_.countdownTimer, 0u);
+    EXPECT_FALSE(app_.escRegistered);
+    EXPECT_EQ(EscRegistrationError(), 0u) << "Esc is free again for other programs";
+}
+
+TEST_F(CaptureTaskInProcess, CancelledCountdownLeavesNoTickBehind) {
+    app_.liveConfig.Delay = 3;
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    ASSERT_EQ(app_.countdownTimer, fw::kFirstCountdownTimerId);
+    SendMessageW(app_.host, WM_HOTKEY, fw::HOTKEY_ID_CANCEL, MAKELPARAM(0, VK_ESCAPE));
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(app_.review, nullptr);
+    EXPECT_EQ(app_.countdownTimer, 0u);
+    EXPECT_EQ(EscRegistrationError(), 0u);
+
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    ASSERT_EQ(app_.countdownTimer, fw::kFirstCountdownTimerId + 1);
+    SendMessageW(app_.host, WM_TIMER, fw::kFirstCountdownTimerId, 0);  // late tick of the cancelled one
+    EXPECT_EQ(app_.countdownRemaining, 3);
+    SendMessageW(app_.host, WM_TIMER, fw::kFirstCountdownTimerId + 1, 0);
+    EXPECT_EQ(app_.countdownRemaining, 2);
+    EXPECT_EQ(app_.reviewStatus, L"延时截图：2 秒，Esc 或取消结束。");
+
+    // The countdown window's close box cancels too.
+    SendMessageW(app_.review, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(app_.review, nullptr);
+    EXPECT_TRUE(fwtest::ListFiles(shots_.path(), L"*.png").empty());
+}
+
+TEST_F(CaptureTaskInProcess, CountdownRunsWithoutEscWhenAnotherProgramHoldsIt) {
+    fwtest::HotkeyHolder holder(VK_ESCAPE, MOD_NOREPEAT);
+    ASSERT_TRUE(holder.holding());
+    app_.liveConfig.Delay = 5;
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Requested);
+    EXPECT_FALSE(app_.escRegistered);
+    EXPECT_EQ(app_.reviewStatus, L"延时截图：5 秒，全局 Esc 不可用，请点击取消或关闭倒计时窗口。");
+    SendMessageW(app_.host, WM_HOTKEY, fw::HOTKEY_ID_CANCEL, 0);  // not ours: ignored
+    EXPECT_EQ(app_.taskState, fw::TaskState::Requested);
+    SendMessageW(GetDlgItem(app_.review, fw::ReviewCloseId), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(holder.Release(), 0);
+}
+
+TEST_F(CaptureTaskInProcess, DelayZeroCapturesAtOnce) {
+    app_.liveConfig.Delay = 0;
+    app_.liveConfig.DelayMode = fw::DelayModeFullScreen;
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    EXPECT_EQ(app_.review, nullptr);
+    EXPECT_EQ(app_.countdownTimer, 0u);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return Idle() && !app_.lastSavedPath.empty(); }));
+    EXPECT_EQ(app_.modeToken, L"fullscreen");
+}
+
+}  // namespace

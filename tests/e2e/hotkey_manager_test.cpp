@@ -14,6 +14,7 @@
 
 #include "app/hotkey_manager.h"
 #include "app/unique_handle.h"
+#include "support/hotkey_holder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -39,31 +40,11 @@ HotkeyBindings Slots(std::initializer_list<std::pair<int, HotkeyBinding>> bound)
     return slots;
 }
 
-// A message-only window: it receives WM_HOTKEY without showing anything.
-class MessageWindow {
-public:
-    MessageWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
-    ~MessageWindow() {
-        if (window_) DestroyWindow(window_);
-    }
-    MessageWindow(const MessageWindow&) = delete;
-    MessageWindow& operator=(const MessageWindow&) = delete;
-    HWND get() const { return window_; }
+using fwtest::HotkeyHolder;
+using fwtest::MessageWindow;
 
-private:
-    HWND window_;
-};
-
-// 0 when nobody on the desktop holds the combination, else the error the
-// system gives a newcomer (1409 while it is held).
 DWORD HolderError(const HotkeyBinding& binding) {
-    MessageWindow probe;
-    if (RegisterHotKey(probe.get(), 1, static_cast<UINT>(binding.modifiers), static_cast<UINT>(binding.key))) {
-        UnregisterHotKey(probe.get(), 1);
-        return 0;
-    }
-    return GetLastError();
+    return fwtest::HotkeyRegistrationError(static_cast<UINT>(binding.key), static_cast<UINT>(binding.modifiers));
 }
 
 // Everything the manager holds, as one comparable line.
@@ -123,42 +104,6 @@ std::optional<WPARAM> PressAndReceive(HWND window, const HotkeyBinding& binding)
         5000);
     return id;
 }
-
-// Another process holding one combination until the object goes.
-class HotkeyHolder {
-public:
-    explicit HotkeyHolder(const HotkeyBinding& binding) {
-        static int serial = 0;
-        const std::wstring suffix = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
-        const std::wstring readyName = L"Local\\FernwickHoldReady-" + suffix;
-        const std::wstring stopName = L"Local\\FernwickHoldStop-" + suffix;
-        ready_.reset(CreateEventW(nullptr, TRUE, FALSE, readyName.c_str()));
-        stop_.reset(CreateEventW(nullptr, TRUE, FALSE, stopName.c_str()));
-        process_ = fwtest::Process(fwtest::EnvVar(L"FW_HELPER"), L"hold-hotkey " + std::to_wstring(binding.key) + L" " +
-                                                                     std::to_wstring(binding.modifiers) + L" " +
-                                                                     readyName + L" " + stopName);
-        if (!process_.started() || !ready_ || !stop_) return;
-        const HANDLE waits[2] = {ready_.get(), process_.handle()};
-        holding_ = WaitForMultipleObjects(2, waits, FALSE, 15000) == WAIT_OBJECT_0;
-    }
-    ~HotkeyHolder() { Release(); }
-    HotkeyHolder(const HotkeyHolder&) = delete;
-    HotkeyHolder& operator=(const HotkeyHolder&) = delete;
-
-    bool holding() const { return holding_; }
-    // Returns the helper's exit code (0 once it has released the hotkey).
-    long Release() {
-        if (!process_.started()) return -1;
-        if (stop_) SetEvent(stop_.get());
-        return process_.Wait(10000);
-    }
-
-private:
-    fw::UniqueHandle ready_;
-    fw::UniqueHandle stop_;
-    fwtest::Process process_;
-    bool holding_ = false;
-};
 
 const HotkeyBinding kCtrlShiftF2{VK_F2, kCtrlShift};
 const HotkeyBinding kCtrlShiftF4{VK_F4, kCtrlShift};
@@ -293,7 +238,7 @@ TEST_F(HotkeyManagerTest, ReleasedIdIsIgnoredAndItsQueuedPressDropped) {
 }
 
 TEST_F(HotkeyManagerTest, CombinationHeldByAnotherProgramRollsBackAndSpendsIds) {
-    HotkeyHolder holder(kCtrlF6);
+    HotkeyHolder holder(static_cast<UINT>(kCtrlF6.key), static_cast<UINT>(kCtrlF6.modifiers));
     ASSERT_TRUE(holder.holding());
 
     HotkeyManager manager(host.get());
