@@ -13,6 +13,7 @@
 #include "app/message_boxes.h"
 #include "output/clipboard_action.h"
 #include "app/tray_icon.h"
+#include "capture/cursor_compositing.h"
 #include "capture/window_bounds.h"
 #include "overlay/finish_selection.h"
 #include "output/review_window.h"
@@ -253,8 +254,9 @@ void BeginCapture(App& app, int command) {
         }
         DwmFlush();  // windows just hidden must be off the screen
         GetLocalTime(&app.captureTime);
-        GetCursorPos(&app.cursorPosition);
+        app.cursorPosition = CursorPosition();
         app.cursorIcon.reset();
+        if (app.taskConfig.IncludeCursor) app.cursorIcon.reset(CopyCurrentCursor());
 
         app.captures.clear();
         app.captures = CaptureMonitors(app.snapshot, interactive, resolved.rect);

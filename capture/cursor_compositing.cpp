@@ -1,13 +1,68 @@
 #include "capture/cursor_compositing.h"
 
+#include <cstring>
 #include <stdexcept>
 
-namespace fw {
+#include "capture/dib_surface.h"
+#include "capture/pixel_budget.h"
+#include "capture/pixel_ops.h"
 
-// Cursor drawing is not written yet. Refusing loudly keeps a capture that
-// asked for the cursor from passing silently without one.
-void DrawCursorIntoImage(Image&, const PixelRect&, uint64_t, HICON, int32_t, int32_t) {
-    throw std::runtime_error("cursor compositing unavailable");
+namespace fw {
+namespace {
+
+// The two bitmaps GetIconInfo hands over, deleted on every path.
+struct IconBitmaps {
+    ICONINFO info = {};
+    ~IconBitmaps() {
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+    }
+};
+
+static_assert(sizeof(void*) != 4 || sizeof(CURSORINFO) == 20, "32-bit CURSORINFO is 20 bytes");
+
+}  // namespace
+
+POINT CursorPosition() {
+    POINT p = {0, 0};
+    if (!GetCursorPos(&p)) p = {0, 0};
+    return p;
+}
+
+HICON CopyCurrentCursor() {
+    CURSORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetCursorInfo(&info)) throw std::runtime_error("GetCursorInfo");
+    // A program may show "no cursor" by setting a null one: nothing to draw,
+    // not a reason to lose the capture.
+    if (!(info.flags & CURSOR_SHOWING) || !info.hCursor) return nullptr;
+    HICON copy = CopyIcon(info.hCursor);
+    if (!copy) throw std::runtime_error("CopyIcon");
+    return copy;
+}
+
+bool CursorFitsBudget(uint64_t heldBytes, int32_t width, int32_t height) {
+    return heldBytes + uint64_t(width) * uint64_t(height) * 8 <= kPixelBudgetLimit;
+}
+
+void DrawCursorIntoImage(Image& image, const PixelRect& rect, uint64_t heldBytes, HICON cursor, int32_t x,
+                         int32_t y) {
+    if (!CursorFitsBudget(heldBytes, image.width, image.height)) throw std::runtime_error("cursor pixel budget");
+    const size_t bytes = size_t(image.width) * size_t(image.height) * 4;
+    // The icon drawing needs a device context, so it works on a DIB copy.
+    DibSurface scratch;
+    scratch.create(image.width, image.height);
+    std::memcpy(scratch.bits(), image.pixels.data(), bytes);
+    IconBitmaps icon;
+    if (!GetIconInfo(cursor, &icon.info)) throw std::runtime_error("GetIconInfo");
+    const int left = int(int64_t(x) - rect.left - int64_t(icon.info.xHotspot));
+    const int top = int(int64_t(y) - rect.top - int64_t(icon.info.yHotspot));
+    if (!DrawIconEx(scratch.dc(), left, top, cursor, 0, 0, 0, nullptr, DI_NORMAL) || !GdiFlush()) {
+        throw std::runtime_error("DrawIconEx/GdiFlush");
+    }
+    std::memcpy(image.pixels.data(), scratch.bits(), bytes);
+    // GDI leaves alpha undefined where it drew.
+    ForceOpaque(image.pixels.data(), size_t(image.width) * size_t(image.height));
 }
 
 }  // namespace fw

@@ -1,7 +1,8 @@
 #pragma once
-// The last step of composing a capture: the cursor as it was at the capture
-// moment, drawn with the system's icon drawing so that colour, alpha and
-// inverting cursors look as they did on the screen.
+// The cursor in a capture. Screen copies never contain it, so a private copy
+// of the cursor image and its position are taken at the capture moment and
+// drawn into the composed image with the system's icon drawing, which treats
+// colour, alpha and inverting (mask) cursors as the screen did.
 #include <windows.h>
 
 #include <cstdint>
@@ -11,9 +12,23 @@
 
 namespace fw {
 
+// The physical cursor position, (0, 0) when the system cannot tell.
+POINT CursorPosition();
+
+// A private copy of the cursor showing now, or null when it is hidden or
+// has no image.
+// Throws "GetCursorInfo" or "CopyIcon"; the caller owns the copy.
+HICON CopyCurrentCursor();
+
+// Whether drawing the cursor into an image of this size would pass the pixel
+// budget: the image and a scratch copy of it on top of heldBytes.
+bool CursorFitsBudget(uint64_t heldBytes, int32_t width, int32_t height);
+
 // image holds rect; (x, y) is the cursor position in physical virtual-screen
 // pixels; heldBytes is what the capture entries already hold, so the scratch
-// copy this needs can be refused before it is made.
+// copy this needs can be refused before it is made. Throws "cursor pixel
+// budget", "pixel budget", "CreateDIBSection", "GetIconInfo" or
+// "DrawIconEx/GdiFlush"; the image is unusable then.
 void DrawCursorIntoImage(Image& image, const PixelRect& rect, uint64_t heldBytes, HICON cursor, int32_t x,
                          int32_t y);
 

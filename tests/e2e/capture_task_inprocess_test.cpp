@@ -2,14 +2,24 @@
 // application object, a real host window and the real screen.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <objbase.h>
 #include <wtsapi32.h>
 
 #include "app/app.h"
 #include "app/capture_task.h"
+#include "app/delayed_capture.h"
+#include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/tray_menu.h"
 #include "app/window_classes.h"
+#include "capture/pixel_rect.h"
+#include "hotkey_holder.h"
+#include "input.h"
+#include "output/review_layout.h"
+#include "pattern_window.h"
+#include "pixel_checks.h"
 #include "test_support.h"
+#include "wic_png_reader.h"
 
 namespace {
 
@@ -84,12 +94,6 @@ TEST_F(CaptureTaskInProcess, TheTaskUsesTheConfigurationOfItsRequest) {
     EXPECT_TRUE(fwtest::ListFiles(elsewhere.path(), L"*.png").empty());
 }
 
-}  // namespace
-
-#include "app/exit_handling.h"
-
-namespace {
-
 TEST_F(CaptureTaskInProcess, DisplayChangeCancelsOnlyASelectionOnAnotherLayout) {
     struct Case {
         fw::TaskState state;
@@ -131,14 +135,6 @@ TEST_F(CaptureTaskInProcess, SessionLockCancelsARequestButNotAResult) {
         app_.taskState = fw::TaskState::Idle;
     }
 }
-
-}  // namespace
-
-#include "app/delayed_capture.h"
-#include "output/review_layout.h"
-#include "support/hotkey_holder.h"
-
-namespace {
 
 // The global Esc of the countdown as another program finds it.
 DWORD EscRegistrationError() { return fwtest::HotkeyRegistrationError(VK_ESCAPE, MOD_NOREPEAT); }
@@ -226,6 +222,43 @@ TEST_F(CaptureTaskInProcess, DelayZeroCapturesAtOnce) {
     EXPECT_EQ(app_.countdownTimer, 0u);
     ASSERT_TRUE(fwtest::WaitFor([&] { return Idle() && !app_.lastSavedPath.empty(); }));
     EXPECT_EQ(app_.modeToken, L"fullscreen");
+}
+
+// In this process, because the cursor drawn is the one of the window under
+// the pointer, and Wine copies only cursors of the calling process.
+TEST_F(CaptureTaskInProcess, IncludedCursorChangesOnlyThePixelsAroundThePointer) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    fwtest::PatternWindow pattern(300, 200, 640, 400);
+    SetForegroundWindow(pattern.hwnd());
+    fwtest::MoveMouse(600, 400);
+    ASSERT_TRUE(fwtest::WaitFor([] {
+        CURSORINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetCursorInfo(&info) && info.hCursor != nullptr;  // the window has set its arrow
+    }));
+    app_.liveConfig.IncludeCursor = true;
+    fw::DispatchCommand(app_, fw::CommandFullScreen, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return Idle() && !app_.lastSavedPath.empty(); }));
+    EXPECT_FALSE(app_.cursorIcon) << "the copy goes with the task";
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.lastSavedPath);
+    ASSERT_EQ(png.hr, S_OK);
+
+    // A cursor reaches at most 64 pixels from its hotspot.
+    const fw::PixelRect around{600 - 64, 400 - 64, 600 + 64, 400 + 64};
+    const auto expected = [&](int x, int y) { return pattern.ExpectedAt(x, y); };
+    EXPECT_GT(fwtest::Mismatches(png, around, 0, 0, expected), 0u) << "no cursor drawn";
+    size_t elsewhere = 0, translucent = 0;
+    for (int y = 200; y < 600; ++y) {
+        for (int x = 300; x < 940; ++x) {
+            const uint32_t pixel = fwtest::PixelOf(png, x, y);
+            if ((pixel >> 24) != 0xFF) ++translucent;
+            const bool closeBy = x >= around.left && x < around.right && y >= around.top && y < around.bottom;
+            if (!closeBy && pixel != expected(x, y)) ++elsewhere;
+        }
+    }
+    EXPECT_EQ(elsewhere, 0u);
+    EXPECT_EQ(translucent, 0u);
+    CoUninitialize();
 }
 
 }  // namespace
