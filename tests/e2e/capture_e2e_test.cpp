@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "com_test.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "pattern_window.h"
@@ -16,11 +17,7 @@ namespace {
 
 using fwtest::FernwickInstance;
 
-class CaptureE2E : public ::testing::Test {
-protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override { CoUninitialize(); }
-};
+class CaptureE2E : public fwtest::ComTest {};
 
 TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
     fwtest::PatternWindow pattern(300, 200, 640, 400);

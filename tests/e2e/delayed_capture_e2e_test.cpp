@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "com_test.h"
 #include "fernwick_process.h"
 #include "hotkey_holder.h"
 #include "input.h"
@@ -16,11 +17,7 @@ namespace {
 
 using fwtest::FernwickInstance;
 
-class DelayedCaptureE2E : public ::testing::Test {
-protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override { CoUninitialize(); }
-};
+class DelayedCaptureE2E : public fwtest::ComTest {};
 
 TEST_F(DelayedCaptureE2E, EscInAnotherProgramCancelsTheCountdownAndIsFreedAgain) {
     const fwtest::PatternWindow front(300, 200, 400, 300);

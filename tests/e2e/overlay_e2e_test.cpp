@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "com_test.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
@@ -15,11 +16,8 @@ namespace {
 
 using fwtest::FernwickInstance;
 
-class OverlayE2E : public ::testing::Test {
+class OverlayE2E : public fwtest::ComTest {
 protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override { CoUninitialize(); }
-
     // Starts the program with a pattern in the file names and opens the overlay.
     bool OpenOverlay(FernwickInstance& app, const wchar_t* pattern = L"{mode}_{w}x{h}") {
         fw::Config config;
