@@ -6,6 +6,7 @@
 #include "app/tray_icon.h"
 #include "output/clipboard_action.h"
 #include "output/review_layout.h"
+#include "output/save_as_dialog.h"
 #include "output/save_job.h"
 #include "ui/controls.h"
 #include "ui/window_scale.h"
@@ -93,7 +94,7 @@ void OnCommand(App& app, int id) {
         case IDCANCEL:
         case ReviewCloseId: CancelTask(app); break;
         case ReviewSaveId: AutoSaveCurrentResult(app); break;
-        case ReviewSaveAsId: break;  // the save-as dialog is not available yet
+        case ReviewSaveAsId: ShowSaveAsDialog(app); break;
         case ReviewCopyId: StartClipboardAction(app, ClipboardImage, true, L""); break;
         case ReviewRetryCopyId: RestartClipboardAction(app); break;
         default: break;

@@ -78,21 +78,28 @@ void StartSave(App& app, const std::wstring& target, bool autoNumber, bool repla
     SetReviewStatus(app, L"正在保存 PNG…");
 }
 
+PatternValues ResultPatternValues(const App& app) {
+    PatternValues values;
+    values.year = app.captureTime.wYear;
+    values.month = app.captureTime.wMonth;
+    values.day = app.captureTime.wDay;
+    values.hour = app.captureTime.wHour;
+    values.minute = app.captureTime.wMinute;
+    values.second = app.captureTime.wSecond;
+    values.millisecond = app.captureTime.wMilliseconds;
+    if (app.resultImage) {
+        values.width = app.resultImage->width;
+        values.height = app.resultImage->height;
+    }
+    values.mode = app.modeToken;
+    return values;
+}
+
 void AutoSaveCurrentResult(App& app) {
     if (!app.resultImage || app.saveThread || app.saveDialogOpen) return;
     try {
-        PatternValues values;
-        values.year = app.captureTime.wYear;
-        values.month = app.captureTime.wMonth;
-        values.day = app.captureTime.wDay;
-        values.hour = app.captureTime.wHour;
-        values.minute = app.captureTime.wMinute;
-        values.second = app.captureTime.wSecond;
-        values.millisecond = app.captureTime.wMilliseconds;
-        values.width = app.resultImage->width;
-        values.height = app.resultImage->height;
-        values.mode = app.modeToken;
-        const std::wstring target = JoinPath(app.taskConfig.Folder, ExpandPattern(app.taskConfig.Pattern, values));
+        const std::wstring target =
+            JoinPath(app.taskConfig.Folder, ExpandPattern(app.taskConfig.Pattern, ResultPatternValues(app)));
         StartSave(app, target, true, false);
     } catch (...) {
         SetReviewStatus(app, L"文件名规则无效，请另存为或修改设置。");

@@ -3,6 +3,7 @@
 // job's outcome; the UI thread polls for its end.
 #include <string>
 
+#include "config/file_name_pattern.h"
 #include "output/save_types.h"
 
 namespace fw {
@@ -17,6 +18,9 @@ struct SaveJob {
 // The outcome a job reports when its worker ends without producing one.
 SaveJob MakeSaveJob(uint64_t sequence, const ImagePtr& image, const std::wstring& target, bool autoNumber,
                     bool replace);
+
+// The file-name pattern's values for the current result: capture time, size, mode.
+PatternValues ResultPatternValues(const App& app);
 
 void StartSave(App& app, const std::wstring& target, bool autoNumber, bool replace);
 void AutoSaveCurrentResult(App& app);

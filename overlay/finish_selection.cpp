@@ -10,7 +10,7 @@
 #include "capture/fixed_region.h"
 #include "config/config_writer.h"
 #include "output/clipboard_action.h"
-#include "output/review_window.h"
+#include "output/save_as_dialog.h"
 #include "output/save_job.h"
 
 namespace fw {
@@ -69,12 +69,9 @@ void FinishSelection(App& app, int command) {
         return;
     }
 
-    // Save-as, annotating and pinning arrive with their windows. Until then
-    // such a command leaves an open overlay as it is; a capture without an
-    // overlay keeps its result in the review window rather than dropping it.
-    const bool outputAvailable = command == OverlayCopy ||
-                                 (command == OverlayConfirm && app.taskConfig.SaveMode != SaveModeAskPath);
-    if (!outputAvailable && !app.overlayWindows.empty()) return;
+    // Annotating and pinning arrive with their windows; until then those
+    // commands leave the overlay as it is.
+    if (command == OverlayAnnotate || command == OverlayPin) return;
 
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
@@ -106,13 +103,11 @@ void FinishSelection(App& app, int command) {
         StartClipboardAction(app, ClipboardImage, true, L"");
         return;
     }
-    if (command == OverlayConfirm && saveMode == SaveModeAuto) {
-        AutoSaveCurrentResult(app);
+    if (command == OverlaySaveAs || saveMode == SaveModeAskPath) {
+        ShowSaveAsDialog(app);
         return;
     }
-    // Only a capture without overlay gets here without an available output.
-    SetReviewStatus(app, L"截图已完成，但所选输出方式暂不可用。请关闭此窗口，或在设置中改为自动保存 PNG。");
-    ShowReviewWindow(app);
+    AutoSaveCurrentResult(app);
 }
 
 }  // namespace fw
