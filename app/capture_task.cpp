@@ -17,6 +17,7 @@
 #include "capture/window_bounds.h"
 #include "overlay/finish_selection.h"
 #include "output/review_window.h"
+#include "ui/notices_window.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -164,8 +165,8 @@ void DispatchCommand(App& app, int command, HWND target) {
     switch (command) {
         case CommandExit: RequestExit(app); return;
         case CommandTogglePins:
-        case CommandCloseAllPins:
-        case CommandNotices: return;  // their windows do not exist yet
+        case CommandCloseAllPins: return;  // pins do not exist yet
+        case CommandNotices: OpenNotices(app); return;
         case CommandSettings: OpenSettings(app); return;
         case CommandShowLastFile:
             if (!app.lastSavedPath.empty()) {
