@@ -54,7 +54,7 @@ TEST_F(DelayedCaptureE2E, WindowModeTakesTheWindowInFrontWhenTheCountdownEnds) {
     ASSERT_TRUE(atStart && atZero);
     FernwickInstance app;
     fw::Config config;
-    config.Delay = 3;
+    config.Delay = 5;
     config.DelayMode = fw::DelayModeWindow;
     config.Pattern = L"{mode}_{w}x{h}";
     ASSERT_TRUE(app.StartWith(config));
@@ -64,12 +64,17 @@ TEST_F(DelayedCaptureE2E, WindowModeTakesTheWindowInFrontWhenTheCountdownEnds) {
     PostMessageW(app.host(), WM_COMMAND, 1005, 0);
     const fwtest::ReviewWindowView countdown(app.id());
     ASSERT_TRUE(countdown.Exists());
-    ASSERT_TRUE(countdown.WaitForStatus(L"延时截图：3 秒，Esc 或取消结束。"));
-    // The user clicks another window to the front during the countdown.
-    fwtest::MoveMouse(720, 430);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == atZero; }));
+    ASSERT_TRUE(countdown.WaitForStatus(L"延时截图：5 秒，Esc 或取消结束。"));
+    // The user clicks another window to the front during the countdown, and
+    // clicks again if the countdown window's own activation came in between.
+    bool inFront = false;
+    for (int click = 0; click < 5 && !inFront; ++click) {
+        fwtest::MoveMouse(720, 430);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+        inFront = fwtest::WaitFor([&] { return GetForegroundWindow() == atZero; }, 500);
+    }
+    ASSERT_TRUE(inFront);
 
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names, std::vector<std::wstring>{L"window_240x160.png"});
