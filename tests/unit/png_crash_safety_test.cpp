@@ -72,8 +72,15 @@ TEST(PngCrashSafety, AKilledSaveNeverLeavesAPartialTarget) {
         SCOPED_TRACE(round);
         if (round % 2 == 0) DeleteFileW(target.c_str());
         {
-            fwtest::Process loop(helper, L"png_save \"" + target + L"\" loop");
-            ASSERT_TRUE(loop.started());
+            // Right after a process was killed in its start-up, Wine now and
+            // then refuses the next CreateProcess; that is not what is tested.
+            fwtest::Process loop;
+            DWORD startError = 0;
+            for (int attempt = 0; attempt < 3 && !loop.started(); ++attempt) {
+                loop = fwtest::Process(helper, L"png_save \"" + target + L"\" loop");
+                if (!loop.started()) startError = GetLastError();
+            }
+            ASSERT_TRUE(loop.started()) << "CreateProcess error " << startError;
             std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
             ASSERT_TRUE(TerminateProcess(loop.handle(), 99));
             ASSERT_EQ(WaitForSingleObject(loop.handle(), 30000), WAIT_OBJECT_0);
