@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/host_ids.h"
+#include "pin/pin_window.h"
 
 namespace fw {
 namespace {
@@ -11,7 +12,7 @@ App* CurrentApp() { return g_app; }
 void SetCurrentApp(App* app) { g_app = app; }
 
 void FinalCleanup(App& app) {
-    // Editor and pins are released by their own code once they exist.
+    CloseAllPins(app);
     if (app.host) KillTimer(app.host, TIMER_SAVE_POLL);
     // A save in progress always completes: the image must not be lost.
     if (app.saveThread) {

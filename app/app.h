@@ -18,10 +18,14 @@
 #include "capture/image.h"
 #include "capture/screen_capture.h"
 #include "config/config.h"
+#include "editor/editor_state.h"
 #include "output/clipboard_retry.h"
 #include "output/save_job.h"
 #include "overlay/overlay_window.h"
 #include "overlay/selection_state.h"
+#include "pin/pin_window.h"
+#include "ui/coordinate_state.h"
+#include "ui/settings_state.h"
 #include "ui/window_scale.h"
 
 namespace fw {
@@ -32,12 +36,12 @@ struct App {
     HINSTANCE instance = nullptr;
 
     HWND host = nullptr;
-    HWND settings = nullptr;
     HWND review = nullptr;
-    HWND coordinates = nullptr;
     HWND notices = nullptr;
-    HWND editor = nullptr;
-    std::vector<HWND> pins;
+    SettingsState settings;
+    CoordinateState coordinates;
+    EditorState editor;
+    PinState pins;
 
     HICON trayIcon = nullptr;  // shared resource icon: never destroyed
     UniqueGdiObject uiFont;

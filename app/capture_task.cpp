@@ -16,6 +16,7 @@
 #include "capture/cursor_compositing.h"
 #include "capture/window_bounds.h"
 #include "overlay/finish_selection.h"
+#include "pin/pin_window.h"
 #include "output/review_window.h"
 #include "ui/notices_window.h"
 #include "ui/settings_window.h"
@@ -164,8 +165,8 @@ void DispatchCommand(App& app, int command, HWND target) {
     }
     switch (command) {
         case CommandExit: RequestExit(app); return;
-        case CommandTogglePins:
-        case CommandCloseAllPins: return;  // pins do not exist yet
+        case CommandTogglePins: ToggleAllPins(app); return;
+        case CommandCloseAllPins: CloseAllPins(app); return;
         case CommandNotices: OpenNotices(app); return;
         case CommandSettings: OpenSettings(app); return;
         case CommandShowLastFile:
@@ -191,8 +192,8 @@ void DispatchCommand(App& app, int command, HWND target) {
         presetFromFixed = true;
     }
     if (command < CommandRegion || command > CommandDefineFixed) return;
-    if (app.coordinates) {
-        SetForegroundWindow(app.coordinates);
+    if (app.coordinates.window) {
+        SetForegroundWindow(app.coordinates.window);
         return;
     }
     if (!target) target = CaptureTargetWindow(app);
@@ -203,9 +204,9 @@ void DispatchCommand(App& app, int command, HWND target) {
     app.savedInTask = false;
     app.selectionState = SelectionState();
     app.selectionState.fixedDefinition = command == CommandDefineFixed;
-    if (app.settings && IsWindowVisible(app.settings)) {
+    if (app.settings.window && IsWindowVisible(app.settings.window)) {
         app.reopenSettings = true;
-        ShowWindow(app.settings, SW_HIDE);
+        ShowWindow(app.settings.window, SW_HIDE);
     }
     if (command == CommandDelayed) {
         if (app.taskConfig.Delay >= 1) {
@@ -253,6 +254,7 @@ void BeginCapture(App& app, int command) {
                 app.selectionState.selection = *fixed;
             }
         }
+        HidePinsForCapture(app);
         DwmFlush();  // windows just hidden must be off the screen
         GetLocalTime(&app.captureTime);
         app.cursorPosition = CursorPosition();
@@ -292,9 +294,9 @@ void CloseOverlay(App& app) {
     app.selectionState.overlayClosing = true;
     DestroyOverlayWindows(app);
     app.captures.clear();
-    if (app.coordinates) {
-        DestroyWindow(app.coordinates);
-        app.coordinates = nullptr;
+    if (app.coordinates.window) {
+        DestroyWindow(app.coordinates.window);
+        app.coordinates.window = nullptr;
     }
     app.cursorIcon.reset();
     app.selectionState.overlayClosing = false;
@@ -309,6 +311,7 @@ void EndTask(App& app) {
     StopCountdown(app);
     DropClipboardAction(app);
     CloseOverlay(app);
+    ShowPinsAfterCapture(app);
     if (app.review) {
         DestroyWindow(app.review);
         app.review = nullptr;

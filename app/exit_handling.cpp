@@ -19,9 +19,9 @@ void RequestExit(App& app) {
         if (answer != IDYES) return;
     }
     app.exitRequested = true;
-    if (app.settings) {
-        DestroyWindow(app.settings);
-        app.settings = nullptr;
+    if (app.settings.window) {
+        DestroyWindow(app.settings.window);
+        app.settings.window = nullptr;
     }
     if (!SaveRunning(app)) {
         EndTask(app);

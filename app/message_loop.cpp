@@ -12,21 +12,21 @@ constexpr int kEditorTextBoxId = 404;
 // Esc, Ctrl+Z and Ctrl+Y go to the editor itself unless its text box has the
 // focus, where they must keep their text-editing meaning.
 bool RouteEditorShortcut(const App& app, const MSG& msg) {
-    if (!app.editor || msg.message != WM_KEYDOWN) return false;
+    if (!app.editor.window || msg.message != WM_KEYDOWN) return false;
     HWND focus = GetFocus();
-    if (focus && GetDlgCtrlID(focus) == kEditorTextBoxId && IsChild(app.editor, focus)) return false;
+    if (focus && GetDlgCtrlID(focus) == kEditorTextBoxId && IsChild(app.editor.window, focus)) return false;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (msg.wParam == VK_ESCAPE || (ctrl && (msg.wParam == 'Y' || msg.wParam == 'Z'))) {
-        SendMessageW(app.editor, msg.message, msg.wParam, msg.lParam);
+        SendMessageW(app.editor.window, msg.message, msg.wParam, msg.lParam);
         return true;
     }
     return false;
 }
 
 bool RouteDialogNavigation(const App& app, MSG& msg) {
-    if (app.editor && IsDialogMessageW(app.editor, &msg)) return true;
-    if (app.coordinates && IsDialogMessageW(app.coordinates, &msg)) return true;
-    if (app.settings && IsWindowVisible(app.settings) && IsDialogMessageW(app.settings, &msg)) return true;
+    if (app.editor.window && IsDialogMessageW(app.editor.window, &msg)) return true;
+    if (app.coordinates.window && IsDialogMessageW(app.coordinates.window, &msg)) return true;
+    if (app.settings.window && IsWindowVisible(app.settings.window) && IsDialogMessageW(app.settings.window, &msg)) return true;
     if (app.review && IsDialogMessageW(app.review, &msg)) return true;
     return false;
 }

@@ -115,9 +115,9 @@ int RunInteractive(App& app, const StartMode& mode) {
 
 void Shutdown(App& app) {
     RemoveTrayIcon(app);
-    if (app.settings) {
-        DestroyWindow(app.settings);
-        app.settings = nullptr;
+    if (app.settings.window) {
+        DestroyWindow(app.settings.window);
+        app.settings.window = nullptr;
     }
     SetCurrentApp(nullptr);
     FinalCleanup(app);

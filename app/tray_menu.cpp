@@ -27,7 +27,7 @@ TrayMenuState TrayMenuStateOf(const App& app) {
     state.fixedRegionValid = FixedRegionFromConfig(app.liveConfig).valid;
     state.lastRegionKnown = app.lastRegion.valid;
     state.lastSavedFileKnown = !app.lastSavedPath.empty();
-    state.pinsExist = !app.pins.empty();
+    state.pinsExist = !app.pins.list.empty();
     return state;
 }
 

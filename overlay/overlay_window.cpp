@@ -37,7 +37,7 @@ PixelPoint ScreenPoint(HWND window, LPARAM lParam) {
 
 // Keys, presses and moves count only while a selection is being made.
 bool AcceptsInput(const App& app) {
-    return app.taskState == TaskState::Capturing && !app.selectionState.busy && !app.coordinates;
+    return app.taskState == TaskState::Capturing && !app.selectionState.busy && !app.coordinates.window;
 }
 
 PixelRect ToolbarOf(const App& app) {

@@ -12,8 +12,11 @@ for t in "${targets[@]}"; do
     *) echo "build: unknown target $t" >&2; exit 2 ;;
   esac
   dir="$root/build/$t"
+  launcher=""
+  # A compiler cache, when the machine has one, spares rebuilding unchanged sources.
+  command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
   if [[ ! -f "$dir/build.ninja" ]]; then
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra \
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra $launcher \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$chain.cmake" >/dev/null
   fi
   cmake --build "$dir" -- -j"$(nproc)"

@@ -21,7 +21,7 @@ HWND CreateControl(App& app, HWND parent, const wchar_t* className, const std::w
     auto [entry, added] = app.scales.try_emplace(parent);
     if (added) entry->second.dpi = app.systemDpi;
     entry->second.controls.push_back({control, x, y, width, height});
-    if (parent == app.settings) InstallChildFocusSubclass(control);
+    if (parent == app.settings.window) InstallChildFocusSubclass(control);
     return control;
 }
 

@@ -40,7 +40,7 @@ void ApplyWindowDpi(App& app, HWND window, int dpi, const RECT* suggested) {
     }
     scale.scrollX = MulDiv(scale.scrollX, dpi, scale.dpi);
     scale.scrollY = MulDiv(scale.scrollY, dpi, scale.dpi);
-    if (window == app.settings) {
+    if (window == app.settings.window) {
         MONITORINFO monitor = {};
         monitor.cbSize = sizeof(monitor);
         if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) {

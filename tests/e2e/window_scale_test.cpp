@@ -190,7 +190,7 @@ TEST_F(WindowScaleTest, ComboCheckAndTextHelpers) {
 }
 
 TEST_F(WindowScaleTest, SettingsControlsReportTheirFocusByPosting) {
-    app_.settings = window_;
+    app_.settings.window = window_;
     HWND first = fw::CreateControl(app_, window_, L"BUTTON", L"一", WS_TABSTOP, 401, 10, 10, 80, 24);
     HWND second = fw::CreateControl(app_, window_, L"BUTTON", L"二", WS_TABSTOP, 402, 10, 40, 80, 24);
     ShowWindow(window_, SW_SHOW);
@@ -207,7 +207,7 @@ TEST_F(WindowScaleTest, SettingsControlsReportTheirFocusByPosting) {
     EXPECT_EQ(g_received[0].lParam, 0);
 
     // Controls of other windows are not watched.
-    app_.settings = nullptr;
+    app_.settings.window = nullptr;
     HWND other = fw::CreateControl(app_, window_, L"BUTTON", L"三", WS_TABSTOP, 403, 10, 70, 80, 24);
     g_received.clear();
     SetFocus(other);
