@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/app.h"
+#include "app/config_save.h"
 #include "app/capture_task.h"
 #include "app/message_boxes.h"
 #include "app/tray_icon.h"
@@ -43,8 +44,8 @@ void DefineFixedRegionFromOverlay(App& app) {
             return;  // the user declined the absolute fallback: the overlay stays
         }
         std::wstring error;
-        if (!WriteConfigFile(updated, app.configPath, error)) {
-            ShowInfo(error, owner);
+        if (!SaveConfigFile(app, updated, owner, error)) {
+            if (!error.empty()) ShowInfo(error, owner);
             return;
         }
         app.liveConfig = updated;
