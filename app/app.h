@@ -52,6 +52,7 @@ struct App {
     UniqueHandle instanceMutex;
 
     std::wstring configPath;
+    bool configUnreadable = false;  // it existed at start but could not be read: ask before replacing it
     Config liveConfig;
     Config taskConfig;
 
@@ -86,6 +87,7 @@ struct App {
     ClipboardPending clipboard;
 
     bool exitRequested = false;
+    bool exitQuestionOpen = false;  // the exit question is open; the countdown waits
     bool saveDialogOpen = false;
     bool trayIconPresent = false;
     bool trayVersion4 = false;

@@ -55,7 +55,17 @@ struct Resolution {
     int command;
     PixelRect rect;
     bool ended = false;
+    bool stale = false;  // the task ended or was replaced while a question was open
 };
+
+// A question runs the message loop: a lock, a suspend or an exit may end this
+// task meanwhile, and another may begin. Only a Yes for the same task counts.
+bool AskForTask(App& app, const wchar_t* text, Resolution& r) {
+    const uint64_t sequence = app.taskSequence;
+    const bool yes = AskYesNo(text);
+    r.stale = app.taskSequence != sequence || app.taskState != TaskState::Requested;
+    return yes && !r.stale;
+}
 
 Resolution ResolveCommand(App& app, int command) {
     Resolution r{command, {}};
@@ -79,8 +89,9 @@ Resolution ResolveCommand(App& app, int command) {
             app.modeToken = L"fixed";
             if (const auto fixed = ResolveFixedRegion(FixedRegionFromConfig(app.taskConfig), app.snapshot)) {
                 r.rect = *fixed;
-            } else if (!AskYesNo(
-                           L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。")) {
+            } else if (!AskForTask(
+                           app, L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。",
+                           r)) {
                 r.ended = true;
             } else {
                 r.command = CommandDefineFixed;
@@ -91,7 +102,7 @@ Resolution ResolveCommand(App& app, int command) {
             app.modeToken = L"last";
             if (const auto last = ResolveFixedRegion(app.lastRegion, app.snapshot)) {
                 r.rect = *last;
-            } else if (!AskYesNo(L"上次区域不可用。现在重新框选截图？")) {
+            } else if (!AskForTask(app, L"上次区域不可用。现在重新框选截图？", r)) {
                 r.ended = true;
             } else {
                 r.command = CommandRegion;
@@ -103,7 +114,7 @@ Resolution ResolveCommand(App& app, int command) {
             if (app.targetWindow && WindowProcess(app.targetWindow) == app.targetProcess &&
                 WindowCaptureBounds(app.targetWindow, bounds)) {
                 r.rect = ClipTo(bounds, app.snapshot.virtualBounds);
-            } else if (!AskYesNo(L"原前台窗口已失效。现在框选截图？进入框选后也可按 Space 选择窗口。")) {
+            } else if (!AskForTask(app, L"原前台窗口已失效。现在框选截图？进入框选后也可按 Space 选择窗口。", r)) {
                 r.ended = true;
             } else {
                 r.command = CommandRegion;
@@ -241,6 +252,7 @@ void BeginCapture(App& app, int command) {
         GetCursorPos(&app.cursorPosition);
         app.modeToken = L"region";
         const Resolution resolved = ResolveCommand(app, command);
+        if (resolved.stale) return;
         if (resolved.ended) {
             EndTask(app);
             return;
@@ -274,9 +286,13 @@ void BeginCapture(App& app, int command) {
         }
         OpenOverlay(app);
     } catch (const std::exception&) {
-        EndTask(app);
-        ShowInfo(L"无法完成截图。可能是显示布局正在变化、桌面不可访问或像素缓冲超过 256 MiB。请减小屏幕范围后重试。");
+        FailCapture(app);
     }
+}
+
+void FailCapture(App& app) {
+    EndTask(app);
+    ShowInfo(L"无法完成截图。可能是显示布局正在变化、桌面不可访问或像素缓冲超过 256 MiB。请减小屏幕范围后重试。");
 }
 
 void CancelTask(App& app) {

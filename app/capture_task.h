@@ -11,6 +11,8 @@ void DispatchCommand(App& app, int command, HWND target);
 void BeginCapture(App& app, int command);
 void CancelTask(App& app);
 void EndTask(App& app);
+// Ends the task and tells the user that the capture could not be made.
+void FailCapture(App& app);
 void CloseOverlay(App& app);
 HWND CaptureTargetWindow(const App& app);
 void TrackForeground(App& app);

@@ -1,12 +1,21 @@
 #include "app/config_save.h"
 
 #include "app/app.h"
+#include "app/message_boxes.h"
 #include "config/config_writer.h"
 
 namespace fw {
 
-bool SaveConfigFile(App& app, const Config& config, HWND /*owner*/, std::wstring& error) {
-    return WriteConfigFile(config, app.configPath, error);
+bool SaveConfigFile(App& app, const Config& config, HWND owner, std::wstring& error) {
+    error.clear();
+    // The file the program started without may hold the user's settings.
+    if (app.configUnreadable &&
+        !AskYesNo(L"配置文件启动时无法读取，保存将用当前设置覆盖它。仍要保存？", owner)) {
+        return false;
+    }
+    if (!WriteConfigFile(config, app.configPath, error)) return false;
+    app.configUnreadable = false;
+    return true;
 }
 
 }  // namespace fw

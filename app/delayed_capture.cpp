@@ -53,6 +53,7 @@ void StartCountdown(App& app) {
 
 void OnCountdownTick(App& app, UINT_PTR timerId) {
     if (timerId != app.countdownTimer || app.taskState != TaskState::Requested || app.countdownRemaining < 1) return;
+    if (app.exitQuestionOpen) return;
     --app.countdownRemaining;
     if (app.countdownRemaining > 0) {
         ShowCountdown(app);

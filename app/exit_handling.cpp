@@ -13,10 +13,17 @@ void RequestExit(App& app) {
         return;
     }
     if (app.taskState != TaskState::Idle && !SaveRunning(app)) {
+        // The countdown holds still while the question is open, so that the
+        // capture at zero cannot take the question's owner away.
+        app.exitQuestionOpen = true;
         const int answer = MessageBoxW(app.review ? app.review : app.host,
                                        L"结束当前任务并退出 Fernwick？已保存的文件会保留。", L"Fernwick",
                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
-        if (answer != IDYES) return;
+        app.exitQuestionOpen = false;
+        // No answer at all when something else ended the task and took the
+        // box's owner with it: nothing is left to ask about, so the exit stands.
+        const bool taskGone = answer == 0 && app.taskState == TaskState::Idle;
+        if ((answer != IDYES && !taskGone) || app.exitRequested) return;
     }
     app.exitRequested = true;
     if (app.settings.window) {
@@ -29,6 +36,18 @@ void RequestExit(App& app) {
     }
     SetReviewStatus(app, L"正在完成保存，随后退出…");
     ShowReviewWindow(app);
+}
+
+void ExitAfterFailedClose(App& app) {
+    app.exitRequested = true;
+    app.exitQuestionOpen = false;
+    RemoveTrayIcon(app);
+    if (app.host) {
+        const HWND host = app.host;
+        app.host = nullptr;
+        DestroyWindow(host);
+    }
+    PostQuitMessage(0);
 }
 
 void WithdrawExit(App& app) {
@@ -64,7 +83,10 @@ LRESULT OnPowerBroadcast(App& app, WPARAM event) {
 }
 
 void OnEndSession(App& app, bool ending) {
-    if (ending) RemoveTrayIcon(app);
+    if (!ending) return;
+    RemoveTrayIcon(app);
+    // The process may be ended as soon as this returns.
+    if (SaveRunning(app)) WaitForSingleObject(app.saveThread.get(), kEndSessionSaveWaitMs);
 }
 
 }  // namespace fw

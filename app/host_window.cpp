@@ -70,16 +70,27 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    App* app = CurrentApp();
-    if (!app) return DefWindowProcW(window, message, wParam, lParam);
+LRESULT GuardedHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                           const std::function<bool(LRESULT*)>& handle) {
     try {
         LRESULT result = 0;
-        if (HandleHostMessage(*app, window, message, wParam, lParam, &result)) return result;
+        if (handle(&result)) return result;
     } catch (...) {
+        if (message == WM_CLOSE) {
+            ExitAfterFailedClose(app);
+            return 0;
+        }
         ShowTrayBalloon(L"操作未完成，请检查配置或重试。", true);
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    App* app = CurrentApp();
+    if (!app) return DefWindowProcW(window, message, wParam, lParam);
+    return GuardedHostMessage(*app, window, message, wParam, lParam, [&](LRESULT* result) {
+        return HandleHostMessage(*app, window, message, wParam, lParam, result);
+    });
 }
 
 }  // namespace fw

@@ -21,4 +21,8 @@ void ShowInfo(const std::wstring& text, HWND owner) {
     MessageBoxW(OwnerOrHost(owner), text.c_str(), kProductTitle, MB_OK | MB_ICONINFORMATION);
 }
 
+void ShowInfoOnTop(const std::wstring& text, HWND owner) {
+    MessageBoxW(OwnerOrHost(owner), text.c_str(), kProductTitle, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+}
+
 }  // namespace fw

@@ -10,5 +10,8 @@ namespace fw {
 bool AskYesNo(const std::wstring& text, HWND owner = nullptr);
 // Information box with an OK button; same owner rule.
 void ShowInfo(const std::wstring& text, HWND owner = nullptr);
+// ShowInfo that stays above topmost windows such as the selection overlay,
+// which would otherwise hide a box owned by the hidden host.
+void ShowInfoOnTop(const std::wstring& text, HWND owner = nullptr);
 
 }  // namespace fw

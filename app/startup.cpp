@@ -39,6 +39,12 @@ void CALLBACK ForegroundHookProc(HWINEVENTHOOK, DWORD, HWND window, LONG object,
 void SignalFirstInstance() {
     HWND first = FindWindowW(kHostClass, kHostTitle);
     if (!first) return;
+    // This process was just started by the user and may set the foreground;
+    // the first one may not unless it is given that right, and its settings
+    // window would open behind the window in front.
+    DWORD firstProcess = 0;
+    GetWindowThreadProcessId(first, &firstProcess);
+    if (firstProcess != 0) AllowSetForegroundWindow(firstProcess);
     COPYDATASTRUCT empty = {};
     SendMessageW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty));
 }
@@ -74,7 +80,9 @@ int RunInteractive(App& app, const StartMode& mode) {
     CreateUiFont(app);
 
     app.configPath = ResolveConfigPath();
-    app.liveConfig = ReadConfigFile(app.configPath);
+    const StartConfigRead startRead = ReadConfigFileAtStart(app.configPath);
+    app.liveConfig = startRead.config;
+    app.configUnreadable = startRead.unreadable;
 
     app.hotkeys = std::make_unique<HotkeyManager>(app.host);
     std::wstring hotkeyError;
@@ -131,12 +139,14 @@ int RunFernwick(HINSTANCE instance) {
 
     std::unique_ptr<App> app;
     int code = 0;
+    bool selfTest = false;
     try {
         app = std::make_unique<App>();
         app->instance = instance;
         SetCurrentApp(app.get());
 
         const StartMode mode = ParseStartMode(ProcessArguments());
+        selfTest = mode.selfTest;
         if (mode.selfTest) {
             code = RunSelfTest(mode.selfTestFolder);
             SetCurrentApp(nullptr);
@@ -159,7 +169,12 @@ int RunFernwick(HINSTANCE instance) {
             if (app->host) DestroyWindow(app->host);
         }
         app.reset();
-        MessageBoxW(nullptr, L"Fernwick 启动失败：无法分配资源或读取配置。", L"Fernwick", MB_OK | MB_ICONERROR);
+        // The self-test runs from build and installation scripts, often where
+        // nobody could answer a box (no display on a build agent): its exit
+        // code is the whole report.
+        if (!selfTest) {
+            MessageBoxW(nullptr, L"Fernwick 启动失败：无法分配资源或读取配置。", L"Fernwick", MB_OK | MB_ICONERROR);
+        }
         SetCurrentApp(nullptr);
         CoUninitialize();
         return 1;

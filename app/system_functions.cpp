@@ -1,5 +1,7 @@
 #include "app/system_functions.h"
 
+#include <string>
+
 #include "app/unique_handle.h"
 
 namespace fw {
@@ -12,13 +14,31 @@ F Lookup(HMODULE module, const char* name) {
 
 }  // namespace
 
+HMODULE LoadSystemLibrary(const wchar_t* name, bool searchFlagSupported) {
+    if (searchFlagSupported) return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    wchar_t directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    const std::wstring path = std::wstring(directory, length) + L"\\" + name;
+    // Its own dependencies are then looked up beside it, in the system folder.
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    // A Windows 7 without its loader update rejects the flag as an invalid parameter.
+    using SetDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    static const bool searchFlagSupported =
+        Lookup<SetDirectoriesFn>(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
+    return LoadSystemLibrary(name, searchFlagSupported);
+}
+
 void MakeProcessDpiAware() {
     using SetContextFn = BOOL(WINAPI*)(HANDLE);
     if (auto setContext = Lookup<SetContextFn>(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")) {
         // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
         if (setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
     }
-    UniqueModule shcore(LoadLibraryW(L"shcore.dll"));
+    UniqueModule shcore(LoadSystemLibrary(L"shcore.dll"));
     if (!shcore) {
         SetProcessDPIAware();
         return;
@@ -31,7 +51,7 @@ void MakeProcessDpiAware() {
 }
 
 int MonitorDpi(HMONITOR monitor, int fallback) {
-    UniqueModule shcore(LoadLibraryW(L"shcore.dll"));
+    UniqueModule shcore(LoadSystemLibrary(L"shcore.dll"));
     using GetDpiFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     auto getDpi = Lookup<GetDpiFn>(shcore.get(), "GetDpiForMonitor");
     UINT x = 0, y = 0;

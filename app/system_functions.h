@@ -5,6 +5,15 @@
 
 namespace fw {
 
+// A DLL from the system folder only, never from the program's folder or the
+// current directory, where a planted copy could sit (a portable program is
+// often started from Downloads). Null when the system folder has none.
+HMODULE LoadSystemLibrary(const wchar_t* name);
+// The same with the choice made explicit: searchFlagSupported tells whether
+// the loader knows the system-folder-only flag (it arrived together with
+// SetDefaultDllDirectories); without it the full system path is loaded.
+HMODULE LoadSystemLibrary(const wchar_t* name, bool searchFlagSupported);
+
 // Per-monitor v2, else per-monitor through shcore, else system DPI aware.
 void MakeProcessDpiAware();
 

@@ -1,5 +1,7 @@
 #include "capture/monitor_dpi.h"
 
+#include "app/system_functions.h"
+
 namespace fw {
 
 namespace {
@@ -14,7 +16,7 @@ MonitorDpiReader::MonitorDpiReader(const wchar_t* library) {
             if (dpi > 0) systemDpi_ = dpi;
         }
     }
-    library_.reset(LoadLibraryW(library));
+    library_.reset(LoadSystemLibrary(library));
     if (library_) {
         getDpiForMonitor_ =
             reinterpret_cast<GetDpiForMonitorFn>(GetProcAddress(library_.get(), "GetDpiForMonitor"));

@@ -266,25 +266,59 @@ Config ParseConfigFileBytes(std::string_view bytes) {
     return ConfigFromKeys(CollectSection(body));
 }
 
+namespace {
+
+enum class FileRead { Done, Missing, Unreadable };
+
+// The file's bytes; empty when its size rules it out as a configuration file.
+FileRead ReadConfigBytes(const std::wstring& path, std::string& bytes) {
+    bytes.clear();
+    UniqueHandle file(CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing
+                                                                              : FileRead::Unreadable;
+    }
+    // The 64-bit size, so that a file of 4 GiB and a few bytes is not
+    // mistaken for a small one.
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file.get(), &size)) return FileRead::Unreadable;
+    if (size.QuadPart < 2 || size.QuadPart > static_cast<LONGLONG>(kMaxConfigFileBytes) || size.QuadPart % 2 != 0)
+        return FileRead::Done;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        read != bytes.size()) {
+        bytes.clear();
+        return FileRead::Unreadable;
+    }
+    return FileRead::Done;
+}
+
+}  // namespace
+
 Config ReadConfigFile(const std::wstring& path) {
     std::string bytes;
-    {
-        UniqueHandle file(CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return Config();
-        // The 64-bit size, so that a file of 4 GiB and a few bytes is not
-        // mistaken for a small one.
-        LARGE_INTEGER size = {};
-        if (!GetFileSizeEx(file.get(), &size)) return Config();
-        if (size.QuadPart < 2 || size.QuadPart > static_cast<LONGLONG>(kMaxConfigFileBytes) || size.QuadPart % 2 != 0)
-            return Config();
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-            read != bytes.size())
-            return Config();
-    }
+    if (ReadConfigBytes(path, bytes) != FileRead::Done || bytes.empty()) return Config();
     return ParseConfigFileBytes(bytes);
+}
+
+StartConfigRead ReadConfigFileAtStart(const std::wstring& path, int attempts, unsigned pauseMs) {
+    StartConfigRead result;
+    std::string bytes;
+    for (int attempt = 1;; ++attempt) {
+        const FileRead read = ReadConfigBytes(path, bytes);
+        if (read == FileRead::Missing) return result;
+        if (read == FileRead::Done) break;
+        if (attempt >= attempts) {
+            result.unreadable = true;
+            return result;
+        }
+        Sleep(pauseMs);
+    }
+    if (!bytes.empty()) result.config = ParseConfigFileBytes(bytes);
+    return result;
 }
 
 }  // namespace fw

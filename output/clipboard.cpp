@@ -23,7 +23,11 @@ ClipboardResult PutOnClipboard(HWND owner, UINT format, UniqueGlobal& block) {
 
 ClipboardResult CopyImageToClipboard(HWND owner, const Image& image) {
     ClipboardDib dib;
-    if (BuildClipboardDib(image, dib) != DibBuild::Ok) return ClipboardResult::Failed;
+    switch (BuildClipboardDib(image, dib)) {
+        case DibBuild::Ok: break;
+        case DibBuild::TooLarge: return ClipboardResult::TooLarge;
+        default: return ClipboardResult::Failed;
+    }
     return PutOnClipboard(owner, CF_DIB, dib.memory);
 }
 

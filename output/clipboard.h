@@ -10,9 +10,10 @@
 namespace fw {
 
 // Busy: another program holds the clipboard open (worth trying again soon).
-enum class ClipboardResult { Success, Busy, Failed };
+// TooLarge: the copy can never fit the pixel budget (trying again is useless).
+enum class ClipboardResult { Success, Busy, Failed, TooLarge };
 
-// Failed without touching the clipboard when the copy would not fit the pixel
+// TooLarge without touching the clipboard when the copy would not fit the pixel
 // budget. Throws std::bad_alloc when the budget cannot take the copy now.
 ClipboardResult CopyImageToClipboard(HWND owner, const Image& image);
 ClipboardResult CopyTextToClipboard(HWND owner, const std::wstring& text);

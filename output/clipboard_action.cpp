@@ -51,6 +51,16 @@ void GaveUp(App& app) {
     }
 }
 
+// Nothing stays pending: "重试复制" could never succeed.
+void TooLargeForClipboard(App& app) {
+    KillTimer(app.host, TIMER_CLIPBOARD_RETRY);
+    const bool showResult = app.clipboard.showResult;
+    app.clipboard = ClipboardPending();
+    if (!showResult) return;
+    SetReviewStatus(app, L"图像太大，无法放入剪贴板。结果仍保留，可保存或另存为。");
+    ShowReviewWindow(app);
+}
+
 void RunRetryStep(App& app) {
     ClipboardStep step;
     try {
@@ -68,6 +78,7 @@ void RunRetryStep(App& app) {
             if (!SetTimer(app.host, TIMER_CLIPBOARD_RETRY, kClipboardRetryPeriodMs, nullptr)) GaveUp(app);
             break;
         case ClipboardStep::GaveUp: GaveUp(app); break;
+        case ClipboardStep::TooLarge: TooLargeForClipboard(app); break;
     }
 }
 
@@ -89,6 +100,12 @@ void RestartClipboardAction(App& app) {
 void OnClipboardRetryTimer(App& app) {
     if (!app.clipboard.Pending()) {
         KillTimer(app.host, TIMER_CLIPBOARD_RETRY);
+        return;
+    }
+    if (app.saveDialogOpen) {
+        // A success now would end the task under the open dialog. The run
+        // stops here and stays pending, so "重试复制" offers it afterwards.
+        GaveUp(app);
         return;
     }
     RunRetryStep(app);

@@ -15,7 +15,9 @@ ClipboardStep ClipboardRetryStep(ClipboardPending& pending, uint32_t now,
                                  const std::function<ClipboardResult()>& attempt) {
     // Unsigned difference: correct across the tick count's wrap.
     if (pending.attempts > 0 && now - pending.startTick > kClipboardRunWindowMs) return ClipboardStep::GaveUp;
-    if (attempt() == ClipboardResult::Success) return ClipboardStep::Succeeded;
+    const ClipboardResult result = attempt();
+    if (result == ClipboardResult::Success) return ClipboardStep::Succeeded;
+    if (result == ClipboardResult::TooLarge) return ClipboardStep::TooLarge;
     ++pending.attempts;
     return pending.attempts < kClipboardMaxAttempts ? ClipboardStep::RetryLater : ClipboardStep::GaveUp;
 }

@@ -35,7 +35,8 @@ struct ClipboardPending {
 void BeginClipboardRun(ClipboardPending& pending, ClipboardAction action, bool showResult, const std::wstring& text,
                        uint32_t now);
 
-enum class ClipboardStep { Succeeded, RetryLater, GaveUp };
+// TooLarge: the run ends at once; no later attempt could succeed.
+enum class ClipboardStep { Succeeded, RetryLater, GaveUp, TooLarge };
 
 // One step of a run at tick count `now` (wrap-safe): gives up without trying
 // once the run's window has passed after a failure, otherwise makes one

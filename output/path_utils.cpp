@@ -27,6 +27,11 @@ std::wstring ParentDirectory(const std::wstring& path) {
     return cut == std::wstring::npos ? path : path.substr(0, cut);
 }
 
-std::wstring JoinPath(const std::wstring& directory, const std::wstring& name) { return directory + L"\\" + name; }
+// A drive root ("E:\\") or a folder typed with its trailing separator already
+// ends in one; a doubled separator makes the extended-length form invalid.
+std::wstring JoinPath(const std::wstring& directory, const std::wstring& name) {
+    if (!directory.empty() && (directory.back() == L'\\' || directory.back() == L'/')) return directory + name;
+    return directory + L"\\" + name;
+}
 
 }  // namespace fw

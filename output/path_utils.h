@@ -15,7 +15,7 @@ std::wstring ExtendedLengthPath(const std::wstring& path);
 // Everything before the last backslash or slash; the path itself without one.
 std::wstring ParentDirectory(const std::wstring& path);
 
-// directory + "\" + name.
+// directory + "\" + name, with no second separator when directory ends in one.
 std::wstring JoinPath(const std::wstring& directory, const std::wstring& name);
 
 }  // namespace fw

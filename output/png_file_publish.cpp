@@ -52,8 +52,15 @@ std::wstring TemporaryFileName(DWORD processId, uint64_t sequence, DWORD tick, i
 }
 
 bool IsRemoteTarget(const std::wstring& path, const DriveTypeLookup& driveType) {
-    if (path.rfind(L"\\\\", 0) == 0) return true;
-    return driveType(path.substr(0, 3)) == DRIVE_REMOTE;
+    // The extended-length prefix says nothing about where the file lives: a
+    // local drive behind it is still a drive, its UNC form still a share.
+    const std::wstring extended = L"\\\\?\\";
+    const bool isExtended = path.rfind(extended, 0) == 0;
+    const std::wstring plain = isExtended ? path.substr(extended.size()) : path;
+    if (isExtended && _wcsnicmp(plain.c_str(), L"UNC\\", 4) == 0) return true;
+    if (plain.rfind(L"\\\\", 0) == 0) return true;
+    if (isExtended && (plain.size() < 2 || plain[1] != L':')) return true;
+    return driveType(plain.substr(0, 3)) == DRIVE_REMOTE;
 }
 
 PublishSystem PublishSystem::Real() {

@@ -33,7 +33,12 @@ void CreateReviewControls(App& app, HWND window) {
         {ReviewCloseId, L"关闭/取消", 448, 335, 120, 32},
         {ReviewWithdrawExitId, L"撤回退出", 448, 374, 120, 28},
     };
-    CreateControl(app, window, L"STATIC", L"", 0, ReviewStatusId, 18, 16, 550, 62);
+    // A status may run to more lines than the space shows (an uncertain
+    // network save names the error and the path to check): a read-only text
+    // that scrolls keeps every line readable at every scale. "Edit" rather
+    // than "EDIT": no sunken frame, it reads as a label.
+    CreateControl(app, window, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_VSCROLL, ReviewStatusId, 18, 16, 550,
+                  62);
     for (const Button& button : kButtons) {
         CreateControl(app, window, L"BUTTON", button.text, WS_TABSTOP, button.id, button.x, button.y, button.width,
                       button.height);

@@ -13,20 +13,27 @@
 #include "output/clipboard_action.h"
 #include "output/save_as_dialog.h"
 #include "output/save_job.h"
+#include "overlay/selection_geometry.h"
 
 namespace fw {
 namespace {
 
-// Clears the busy flag on every way out, including exceptions.
+// Keeps every overlay from taking input while a box of this task is open, and
+// clears the flag on every way out, including exceptions; but only for the
+// same task: one begun while a box was open keeps its own state.
 class BusyScope {
 public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
+    explicit BusyScope(App& app) : app_(app), sequence_(app.taskSequence) { app_.selectionState.busy = true; }
+    ~BusyScope() {
+        if (SameTask()) app_.selectionState.busy = false;
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
+    bool SameTask() const { return app_.taskSequence == sequence_ && app_.taskState == TaskState::Capturing; }
 
 private:
-    bool& flag_;
+    App& app_;
+    const uint64_t sequence_;
 };
 
 HWND MessageOwner(const App& app) {
@@ -36,24 +43,29 @@ HWND MessageOwner(const App& app) {
 // Stores the selection as the persisted fixed region.
 void DefineFixedRegionFromOverlay(App& app) {
     const HWND owner = MessageOwner(app);
+    BusyScope busy(app);
+    const PixelRect selection = app.selectionState.selection;
+    const bool fixedDefinition = app.selectionState.fixedDefinition;
     try {
         Config updated = app.liveConfig;
-        if (!DefineFixedFromSelection(app.snapshot, app.selectionState.selection, app.taskConfig.FixedAbsolute,
-                                      updated, TakeDisplaySnapshot,
-                                      [owner](const std::wstring& text) { return AskYesNo(text, owner); })) {
+        if (!DefineFixedFromSelection(app.snapshot, selection, app.taskConfig.FixedAbsolute, updated,
+                                      TakeDisplaySnapshot, [owner, &busy](const std::wstring& text) {
+                                          return AskYesNo(text, owner) && busy.SameTask();
+                                      })) {
             return;  // the user declined the absolute fallback: the overlay stays
         }
         std::wstring error;
         if (!SaveConfigFile(app, updated, owner, error)) {
-            if (!error.empty()) ShowInfo(error, owner);
+            if (!error.empty() && busy.SameTask()) ShowInfo(error, owner);
             return;
         }
         app.liveConfig = updated;
     } catch (const std::exception&) {
-        ShowInfo(L"固定区域保存失败，请检查显示布局或重新框选。当前选区已保留。", owner);
+        if (busy.SameTask()) ShowInfo(L"固定区域保存失败，请检查显示布局或重新框选。当前选区已保留。", owner);
         return;
     }
-    if (app.selectionState.fixedDefinition) {
+    if (!busy.SameTask()) return;  // saved; the task it came from has gone meanwhile
+    if (fixedDefinition) {
         EndTask(app);
         ShowTrayBalloon(L"固定区域已保存。可用固定区域热键直接截图。", false);
     } else {
@@ -69,6 +81,7 @@ void FinishSelection(App& app, int command) {
         DefineFixedRegionFromOverlay(app);
         return;
     }
+    app.modeToken = SelectionModeWord(app.selectionState, app.modeToken);
 
     // Annotating and pinning arrive with their windows; until then those
     // commands leave the overlay as it is.
@@ -80,7 +93,7 @@ void FinishSelection(App& app, int command) {
         return;
     }
     {
-        BusyScope busy(app.selectionState.busy);
+        BusyScope busy(app);
         try {
             app.resultImage = ComposeCapture(app.captures, app.selectionState.selection, app.cursorIcon.get(), app.cursorPosition.x,
                                              app.cursorPosition.y);
@@ -90,7 +103,14 @@ void FinishSelection(App& app, int command) {
             app.resultImage.reset();
         }
         if (!app.resultImage) {
-            ShowInfo(L"结果图分配失败或超出像素预算；请缩小选区重试。", app.host);
+            // Without an overlay (full screen, window, fixed or last region)
+            // there is no selection to shrink: the task must end, or it would
+            // refuse every later capture.
+            if (app.overlayWindows.empty()) {
+                FailCapture(app);
+                return;
+            }
+            ShowInfoOnTop(L"结果图分配失败或超出像素预算；请缩小选区重试。", app.host);
             return;
         }
         app.resultRect = app.selectionState.selection;

@@ -135,6 +135,7 @@ void OnLeftUp(App& app, PixelPoint p) {
             }
             state.selection = target;
             if (state.fixedDefinition) return;
+            state.pickedRect = target;
             app.modeToken = L"fullscreen";
         }
         RunOverlayCommand(app, OverlayConfirm);
@@ -184,6 +185,7 @@ void OnKey(App& app, WPARAM key) {
         case VK_SPACE:
             if (!selected && !state.hoverWindow.Empty()) {
                 state.selection = state.hoverWindow;
+                state.pickedRect = state.selection;
                 app.modeToken = L"window";
             }
             break;
@@ -243,6 +245,21 @@ LPWSTR CursorFor(int32_t hit) {
     }
 }
 
+// The whole frame off screen, then one copy to the window.
+void PaintOverlayFrame(const App& app, OverlayWindowEntry& entry, HDC target) {
+    const PixelRect& m = entry.capture->captured;
+    const int32_t width = m.right - m.left;
+    const int32_t height = m.bottom - m.top;
+    if (!entry.frame) entry.frame = std::make_shared<OverlayFrame>();
+    HDC frame = entry.frame->Prepare(target, width, height);
+    if (!frame) {
+        PaintOverlay(app, entry, target);
+        return;
+    }
+    PaintOverlay(app, entry, frame);
+    BitBlt(target, 0, 0, width, height, frame, 0, 0, SRCCOPY);
+}
+
 // Returns true when the overlay handled the message itself.
 bool HandleOverlayMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     auto* entry = reinterpret_cast<OverlayWindowEntry*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -253,7 +270,7 @@ bool HandleOverlayMessage(App& app, HWND window, UINT message, WPARAM wParam, LP
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
-            if (entry && entry->capture) PaintOverlay(app, *entry, dc);
+            if (entry && entry->capture) PaintOverlayFrame(app, *entry, dc);
             EndPaint(window, &paint);
             return true;
         }
@@ -296,6 +313,7 @@ bool HandleOverlayMessage(App& app, HWND window, UINT message, WPARAM wParam, LP
             }
             return true;
         case WM_RBUTTONUP:
+            if (app.selectionState.busy) return true;  // a box of this task is open
             RunOverlayCommand(app, app.selectionState.selection.Empty() ? OverlayCancel : OverlayReselect);
             RepaintOverlays(app);
             return true;
@@ -338,6 +356,7 @@ void OpenOverlay(App& app) {
         }
     }
     app.selectionState.cursor = {cursor.x, cursor.y};
+    app.selectionState.taskMode = app.modeToken;
     SetForegroundWindow(focus);
     SetFocus(focus);
     RepaintOverlays(app);

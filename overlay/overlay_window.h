@@ -3,6 +3,10 @@
 // showing that monitor's frozen picture, sharing one selection.
 #include <windows.h>
 
+#include <memory>
+
+#include "overlay/overlay_frame.h"
+
 namespace fw {
 
 struct App;
@@ -11,6 +15,7 @@ struct MonitorCapture;
 struct OverlayWindowEntry {
     HWND window = nullptr;
     const MonitorCapture* capture = nullptr;
+    std::shared_ptr<OverlayFrame> frame;  // made at the first paint
 };
 
 // Opens a window for every captured monitor; throws "overlay window".

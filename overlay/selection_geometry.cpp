@@ -6,6 +6,11 @@
 
 namespace fw {
 
+std::wstring SelectionModeWord(const SelectionState& state, const std::wstring& current) {
+    if (state.taskMode.empty() || state.selection == state.pickedRect) return current;
+    return state.taskMode;
+}
+
 namespace {
 
 // Coordinates are summed and subtracted in 64 bits so that extreme values

@@ -6,6 +6,7 @@
 // negative coordinates) are checked directly.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "capture/display_snapshot.h"
@@ -13,6 +14,12 @@
 #include "overlay/selection_state.h"
 
 namespace fw {
+
+// The mode word for the file name of the finished selection: a pick's word
+// (current) only while the selection is still exactly what was picked, the
+// task's own word once it became something else; current when the task has
+// no word of its own (no overlay was opened).
+std::wstring SelectionModeWord(const SelectionState& state, const std::wstring& current);
 
 // The DPI of the first monitor containing the point, else of the first
 // monitor; 96 when the snapshot has no monitors.

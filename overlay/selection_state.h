@@ -50,6 +50,11 @@ struct SelectionState {
     uint32_t clickTime = 0;  // message time of the click's release, ms
     PixelPoint clickPoint;
     bool fixedDefinition = false;
+    // The file name's word of the task ("region", or "window"/"last" where
+    // those requests fell back to the overlay), and the rectangle a pick (a
+    // window by Space, a monitor by double-click) gave its own word to.
+    std::wstring taskMode;
+    PixelRect pickedRect;
     bool busy = false;
     bool overlayClosing = false;
 };

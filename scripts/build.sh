@@ -7,17 +7,17 @@ targets=("$@")
 ((${#targets[@]})) || targets=(win32 win64)
 for t in "${targets[@]}"; do
   case "$t" in
-    win32) chain=i686; extra="-DFW_BUILD_TESTS=OFF -DFW_BUILD_BENCH=OFF" ;;
-    win64) chain=x86_64; extra="" ;;
+    win32) chain=i686; extra="-DFW_BUILD_TESTS=OFF -DFW_BUILD_BENCH=OFF -DFW_LEAN_RELEASE=ON" ;;
+    win64) chain=x86_64; extra="-DFW_LEAN_RELEASE=OFF" ;;
     *) echo "build: unknown target $t" >&2; exit 2 ;;
   esac
   dir="$root/build/$t"
   launcher=""
   # A compiler cache, when the machine has one, spares rebuilding unchanged sources.
   command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
-  if [[ ! -f "$dir/build.ninja" ]]; then
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra $launcher \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$chain.cmake" >/dev/null
-  fi
+  # Configured every time (quick when nothing changed), so that a build folder
+  # made before an option was added gets it too.
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra $launcher \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$chain.cmake" >/dev/null
   cmake --build "$dir" -- -j"$(nproc)"
 done

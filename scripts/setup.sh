@@ -10,6 +10,7 @@ FW_PACKAGES=(
   wine wine64
   xvfb xauth xdotool x11-xserver-utils
   imagemagick scrot fonts-wqy-microhei
+  zip unzip
 )
 
 missing=()

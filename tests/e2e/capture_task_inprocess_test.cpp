@@ -5,16 +5,26 @@
 #include <objbase.h>
 #include <wtsapi32.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/delayed_capture.h"
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
+#include "app/host_window.h"
 #include "app/tray_menu.h"
 #include "app/window_classes.h"
+#include "capture/pixel_budget.h"
 #include "capture/pixel_rect.h"
 #include "hotkey_holder.h"
+#include "overlay/finish_selection.h"
+#include "overlay/overlay_window.h"
 #include "input.h"
+#include "message_box_watcher.h"
 #include "output/review_layout.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
@@ -259,6 +269,193 @@ TEST_F(CaptureTaskInProcess, IncludedCursorChangesOnlyThePixelsAroundThePointer)
     EXPECT_EQ(elsewhere, 0u);
     EXPECT_EQ(translucent, 0u);
     CoUninitialize();
+}
+
+const wchar_t kCaptureFailed[] =
+    L"无法完成截图。可能是显示布局正在变化、桌面不可访问或像素缓冲超过 256 MiB。请减小屏幕范围后重试。";
+
+// Without an overlay there is no selection to shrink: a result that cannot be
+// composed must end the task, or every later request would be refused as busy.
+TEST_F(CaptureTaskInProcess, ResultThatCannotBeComposedWithoutOverlayEndsTheTask) {
+    const fw::PixelRect screen = fw::TakeDisplaySnapshot().monitors.front().rect;
+    const uint64_t screenBytes = uint64_t(screen.Width()) * uint64_t(screen.Height()) * 4;
+    {
+        // Room for reading the screen, none for the image composed from it.
+        fw::BudgetReservation held;
+        held.reserve(static_cast<uint32_t>(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding() - screenBytes -
+                                           (1u << 20)));
+        fwtest::MessageBoxWatcher boxes;
+        fw::DispatchCommand(app_, fw::CommandFullScreen, nullptr);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return !boxes.Seen().empty() && Idle(); }));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{kCaptureFailed});
+        EXPECT_TRUE(app_.overlayWindows.empty());
+        EXPECT_FALSE(app_.resultImage);
+    }
+    fw::DispatchCommand(app_, fw::CommandFullScreen, nullptr);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return Idle() && !app_.lastSavedPath.empty(); }));
+}
+
+// A failure while closing must still end the program: otherwise it would run
+// on invisibly and every later start would give way to it.
+TEST_F(CaptureTaskInProcess, FailedCloseStillEndsTheProgram) {
+    struct Case {
+        UINT message;
+        bool ends;
+    };
+    const Case cases[] = {{WM_COMMAND, false}, {WM_CLOSE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const HWND host = app_.host;
+        fw::GuardedHostMessage(app_, host, c.message, 0, 0,
+                               [](LRESULT*) -> bool { throw std::runtime_error("failed on the way"); });
+        MSG quit;
+        EXPECT_EQ(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.ends);
+        EXPECT_EQ(app_.exitRequested, c.ends);
+        EXPECT_EQ(IsWindow(host) == FALSE, c.ends);
+        EXPECT_EQ(app_.host == nullptr, c.ends);
+    }
+}
+
+// The exit question of a running countdown: the countdown reaching zero while
+// it is open must neither take the question away nor drop the exit.
+TEST_F(CaptureTaskInProcess, ExitChosenDuringACountdownIsCarriedOut) {
+    app_.liveConfig.Delay = 2;
+    app_.liveConfig.DelayMode = fw::DelayModeFullScreen;
+    fw::DispatchCommand(app_, fw::CommandDelayed, nullptr);
+    ASSERT_NE(app_.review, nullptr);
+    const HWND host = app_.host;
+    const UINT_PTR timer = app_.countdownTimer;
+    fwtest::MessageBoxWatcher boxes(IDYES);
+    boxes.OnOpen([&](HWND) {
+        for (int tick = 0; tick < 3; ++tick) SendMessageW(host, WM_TIMER, timer, 0);
+    });
+    SendMessageW(host, WM_CLOSE, 0, 0);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"结束当前任务并退出 Fernwick？已保存的文件会保留。"});
+    EXPECT_TRUE(app_.exitRequested);
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(IsWindow(host));
+    app_.host = nullptr;
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_TRUE(fwtest::ListFiles(shots_.path(), L"*.png").empty());
+}
+
+// The questions a capture asks when its target is unusable: a lock while one
+// is open ends the task, and a Yes afterwards must not bring it back.
+TEST_F(CaptureTaskInProcess, AnswerAfterTheTaskEndedStartsNothing) {
+    struct Case {
+        int command;
+        const wchar_t* question;
+    };
+    const Case cases[] = {
+        {fw::CommandCurrentWindow, L"原前台窗口已失效。现在框选截图？进入框选后也可按 Space 选择窗口。"},
+        {fw::CommandLastRegion, L"上次区域不可用。现在重新框选截图？"},
+        {fw::CommandFixedRegion,
+         L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fwtest::MessageBoxWatcher boxes(IDYES);
+        const HWND host = app_.host;
+        boxes.OnOpen([&](HWND) { SendMessageW(host, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0); });
+        app_.taskConfig = app_.liveConfig;
+        app_.targetWindow = nullptr;
+        ++app_.taskSequence;
+        app_.taskState = fw::TaskState::Requested;
+        fw::BeginCapture(app_, c.command);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{c.question});
+        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(app_.overlayWindows.empty());
+        EXPECT_FALSE(app_.selectionState.fixedDefinition);
+        fw::EndTask(app_);
+    }
+}
+
+// At the end of the session the running save is given time to finish, so its
+// PNG is written; a save that never finishes does not hold the session.
+TEST_F(CaptureTaskInProcess, SessionEndWaitsForTheRunningSaveButNotForever) {
+    struct Case {
+        const char* name;
+        bool finishes;
+    };
+    for (const Case& c : {Case{"finishing", true}, Case{"stuck", false}}) {
+        SCOPED_TRACE(c.name);
+        app_.saveThread.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));  // stands for the worker
+        std::atomic<bool> written{false};
+        std::thread worker([&] {
+            if (!c.finishes) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            written = true;
+            SetEvent(app_.saveThread.get());
+        });
+        SendMessageW(app_.host, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        EXPECT_EQ(written.load(), c.finishes);
+        worker.join();
+        app_.saveThread.reset();
+    }
+}
+
+// The box saying a selection's result cannot be made must show above the
+// topmost overlay, which would otherwise look frozen; while it is open no
+// overlay takes input, and afterwards the selection is still there to shrink.
+TEST_F(CaptureTaskInProcess, ResultFailureOfASelectionShowsAboveTheOverlay) {
+    fw::DispatchCommand(app_, fw::CommandRegion, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !app_.overlayWindows.empty(); }));
+    const fw::PixelRect selection{100, 100, 300, 200};
+    app_.selectionState.selection = selection;
+    {
+        fw::BudgetReservation held;
+        held.reserve(static_cast<uint32_t>(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding() - 4096));
+        fwtest::MessageBoxWatcher boxes;
+        std::atomic<bool> busyWhileOpen{false};
+        const HWND overlay = app_.overlayWindows.front().window;
+        boxes.OnOpen([&](HWND) {
+            busyWhileOpen = app_.selectionState.busy;
+            // A right-click on an overlay would drop the selection.
+            SendMessageW(overlay, WM_RBUTTONUP, 0, MAKELPARAM(150, 150));
+        });
+        fw::RunOverlayCommand(app_, fw::OverlayConfirm);
+        const std::vector<fwtest::SeenBox> seen = boxes.Seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, L"结果图分配失败或超出像素预算；请缩小选区重试。");
+        EXPECT_EQ(seen[0].owner, app_.host);
+        EXPECT_TRUE(seen[0].topmost);
+        EXPECT_TRUE(busyWhileOpen);
+    }
+    EXPECT_EQ(app_.taskState, fw::TaskState::Capturing);
+    EXPECT_FALSE(app_.selectionState.busy);
+    EXPECT_EQ(app_.selectionState.selection, selection);
+    EXPECT_FALSE(app_.overlayWindows.empty());
+    fw::CancelTask(app_);
+    EXPECT_TRUE(Idle());
+}
+
+// Each overlay frame is painted off screen and reaches the screen in one copy:
+// what the screen shows is the off-screen frame, pixel for pixel.
+TEST_F(CaptureTaskInProcess, OverlayFrameIsPaintedOffScreenThenShown) {
+    fwtest::PatternWindow pattern(200, 150, 600, 400);
+    fw::DispatchCommand(app_, fw::CommandRegion, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !app_.overlayWindows.empty(); }));
+    app_.selectionState.selection = {300, 200, 700, 450};
+    app_.selectionState.cursor = {900, 500};
+    const fw::OverlayWindowEntry& entry = app_.overlayWindows.front();
+    fw::RepaintOverlays(app_);
+    UpdateWindow(entry.window);
+    ASSERT_TRUE(entry.frame);
+    HDC frame = entry.frame->dc();
+    ASSERT_NE(frame, nullptr);
+    const fw::PixelRect monitor = entry.capture->captured;
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        fw::ScopedScreenDc screen;
+        size_t differing = 0;
+        for (int y = monitor.top; y < monitor.bottom; y += 37) {
+            for (int x = monitor.left; x < monitor.right; x += 41) {
+                if (GetPixel(screen.get(), x, y) != GetPixel(frame, x - monitor.left, y - monitor.top)) ++differing;
+            }
+        }
+        return differing == 0;
+    }));
+    fw::CancelTask(app_);
 }
 
 }  // namespace

@@ -206,6 +206,42 @@ TEST_F(Clipboard, ColourCopyIsCopiedOrDroppedButNeverLeftPending) {
     EXPECT_EQ(TextOf(ReadFromAnotherProcess(L"text")), L"#1E90FF");
 }
 
+// A copy that can never fit the budget is said so at once, not reported as a
+// busy clipboard with a "重试复制" that could never succeed.
+TEST_F(Clipboard, ImageTooLargeForTheBudgetIsNotRetried) {
+    app_.taskState = fw::TaskState::Result;
+    app_.resultImage = fw::CreateImage(6000, 6000);  // its CF_DIB copy would pass the budget
+    ASSERT_EQ(fw::CopyTextToClipboard(app_.host, L"untouched"), ClipboardResult::Success);
+    fw::StartClipboardAction(app_, fw::ClipboardImage, true, L"");
+    ASSERT_TRUE(RunRetriesToTheEnd());
+    EXPECT_EQ(app_.reviewStatus, L"图像太大，无法放入剪贴板。结果仍保留，可保存或另存为。");
+    EXPECT_FALSE(app_.clipboard.Pending());
+    EXPECT_NE(app_.review, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+    EXPECT_TRUE(app_.resultImage);
+    EXPECT_EQ(TextOf(ReadFromAnotherProcess(L"text")), L"untouched");
+}
+
+// A retry run that would succeed while the save-as dialog is open must not end
+// the task under the dialog; it stays pending for "重试复制".
+TEST_F(Clipboard, RetryRunStopsWhileTheSaveAsDialogIsOpen) {
+    app_.taskState = fw::TaskState::Result;
+    app_.resultImage = NumberedImage(4, 3);
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.Holding());
+    fw::StartClipboardAction(app_, fw::ClipboardImage, true, L"");
+    ASSERT_TRUE(app_.clipboard.Pending());
+    app_.saveDialogOpen = true;
+    EXPECT_EQ(holder.LetGo(), 0);
+    fw::OnClipboardRetryTimer(app_);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+    EXPECT_EQ(app_.clipboard.action, fw::ClipboardImage);
+    EXPECT_NE(app_.review, nullptr);
+    app_.saveDialogOpen = false;
+    fw::RestartClipboardAction(app_);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
+}
+
 TEST_F(Clipboard, NothingStartsWhileASaveRunsOrTheSaveAsDialogIsOpen) {
     app_.taskState = fw::TaskState::Result;
     app_.resultImage = NumberedImage(2, 2);

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/host_ids.h"
+#include "app/unique_handle.h"
+#include "config/config_reader.h"
 #include "fernwick_process.h"
+#include "input.h"
+#include "overlay_driving.h"
+#include "save_dialog_driving.h"
 
 namespace {
 
@@ -62,6 +68,71 @@ TEST(ConfigStartE2E, ConfiguredFolderAndPatternAreUsed) {
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     const std::wstring expected = L"fullscreen-" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L".png";
     EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::FileExists(config.Folder + L"\\" + expected); }));
+}
+
+// The INI file opened without sharing, as a sync or backup tool may hold it.
+fw::UniqueHandle HoldExclusively(const std::wstring& path) {
+    return fw::UniqueHandle(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Defines a fixed region through the overlay; the write of the INI file follows.
+bool DefineFixedRegion(const FernwickInstance& app) {
+    PostMessageW(app.host(), WM_COMMAND, 1006, 0);
+    if (!fwtest::WaitForOverlayInput(app.id())) return false;
+    fwtest::DragOnOverlay(260, 210, 420, 330);
+    fwtest::PressKeys({VK_RETURN});
+    return true;
+}
+
+// Held through the whole start, the file is not read; the first write over it
+// asks first, and a No leaves the user's file as it was.
+TEST(ConfigStartE2E, FileHeldThroughTheStartIsReplacedOnlyAfterAYes) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"kept-{w}";
+    app.WriteConfig(config);
+    const std::wstring ini = app.PathIn(L"Fernwick.ini");
+    const std::string original = fwtest::ReadFileBytes(ini);
+    {
+        const fw::UniqueHandle held = HoldExclusively(ini);
+        ASSERT_TRUE(held);
+        ASSERT_TRUE(app.Start());
+        // The overlay opens only once the start, retries included, is over.
+        ASSERT_TRUE(DefineFixedRegion(app));
+    }
+    ASSERT_TRUE(fwtest::AnswerMessageBox(app.id(), fw::kProductTitle, IDNO));
+    EXPECT_EQ(fwtest::ReadFileBytes(ini), original);
+    // Declined: the overlay stays for the selection.
+    EXPECT_NE(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0), nullptr);
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0); }));
+
+    ASSERT_TRUE(DefineFixedRegion(app));
+    ASSERT_TRUE(fwtest::AnswerMessageBox(app.id(), fw::kProductTitle, IDYES));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fw::ReadConfigFile(ini).FixedValid; }));
+    EXPECT_EQ(fw::ReadConfigFile(ini).FixedRect, (fw::PixelRect{260, 210, 420, 330}));
+
+    // Asked once: the next write goes ahead.
+    ASSERT_TRUE(DefineFixedRegion(app));
+    EXPECT_EQ(fwtest::FindTopWindow(L"#32770", nullptr, app.id(), 1500), nullptr);
+}
+
+// Let go while the start is still trying again, the file is read after all.
+TEST(ConfigStartE2E, FileLetGoDuringTheStartIsRead) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"kept-{w}";
+    app.WriteConfig(config);
+    {
+        const fw::UniqueHandle held = HoldExclusively(app.PathIn(L"Fernwick.ini"));
+        ASSERT_TRUE(held);
+        ASSERT_TRUE(app.Start());
+    }
+    ASSERT_TRUE(app.CaptureUntilShots(1002, 1));
+    const auto names = fwtest::ListFiles(app.ShotsFolder(), L"*.png");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], L"kept-" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L".png");
 }
 
 }  // namespace

@@ -139,6 +139,40 @@ TEST_F(OverlayE2E, SpaceOverAWindowSelectsItsBounds) {
     EXPECT_EQ(names[0], L"window_257x149.png");
 }
 
+// The picked window's word stays only while the selection is that window.
+TEST_F(OverlayE2E, ModeWordReturnsToRegionWhenTheSelectionStopsBeingThePickedWindow) {
+    struct Case {
+        const char* name;
+        void (*afterPick)();
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"kept", [] {}, L"window_257x149.png"},
+        {"reselected and drawn anew",
+         [] {
+             fwtest::RightClick();
+             fwtest::DragOnOverlay(100, 100, 160, 140);
+         },
+         L"region_60x40.png"},
+        {"nudged", [] { fwtest::PressKeys({VK_RIGHT}); }, L"region_257x149.png"},
+    };
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 610 333 257 149 PickMe");
+    ASSERT_NE(fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"PickMe", other.id()), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FernwickInstance app;
+        ASSERT_TRUE(OpenOverlay(app));
+        fwtest::MoveMouse(700, 400);
+        fwtest::MoveMouse(701, 401);
+        fwtest::PressKeys({VK_SPACE});
+        c.afterPick();
+        fwtest::PressKeys({VK_RETURN});
+        const auto names = app.WaitForShots(1);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0], c.expected);
+    }
+}
+
 TEST_F(OverlayE2E, ToolbarButtonsRunOnReleaseOverTheSameButton) {
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));

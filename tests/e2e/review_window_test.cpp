@@ -10,6 +10,7 @@
 #include "app/exit_handling.h"
 #include "app/host_ids.h"
 #include "app/window_classes.h"
+#include "output/path_utils.h"
 #include "output/review_layout.h"
 #include "output/review_window.h"
 #include "output/save_job.h"
@@ -255,6 +256,51 @@ TEST_F(ReviewWindowTest, CloseAndEscEndTheTaskUnlessTheSaveAsDialogIsOpen) {
         EXPECT_EQ(app_.review, nullptr);
         EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
         EXPECT_FALSE(app_.resultImage);
+    }
+}
+
+// Every line of a status is readable: all of it fits, or the control scrolls
+// to its last line.
+bool EveryLineReadable(HWND control, const std::wstring& text) {
+    RECT client;
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT needed = {0, 0, client.right, 0};
+    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    if (needed.bottom <= client.bottom) return true;
+
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    if (_wcsicmp(className, L"Edit") != 0) return false;
+    const LRESULT lines = SendMessageW(control, EM_GETLINECOUNT, 0, 0);
+    SendMessageW(control, EM_LINESCROLL, 0, lines);
+    const LRESULT first = SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LONG visible = metrics.tmHeight > 0 ? client.bottom / metrics.tmHeight : 0;
+    SendMessageW(control, EM_LINESCROLL, 0, -lines);
+    return first > 0 && first + visible >= lines;
+}
+
+TEST_F(ReviewWindowTest, LongStatusOfAnUncertainNetworkSaveStaysReadable) {
+    const std::wstring status = L"保存结果待核验：请先检查目标文件，确认后再重试。\r\n" +
+                                fw::WindowsErrorText(ERROR_UNEXP_NET_ERR) +
+                                L"\r\n目标：\\\\fileserver\\team-share\\screenshots\\2026\\december\\region_1920x1080_"
+                                L"20261216-131500.png\r\n当前图像仍保留。请另存为或复制。";
+    fw::ShowReviewWindow(app_);
+    fw::SetReviewStatus(app_, status);
+    HWND control = Control(fw::ReviewStatusId);
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = {100, 100, 100 + 600 * dpi / 96, 100 + 470 * dpi / 96};
+        SendMessageW(app_.review, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        wchar_t shown[2048] = {};
+        GetWindowTextW(control, shown, 2048);
+        EXPECT_EQ(shown, status);  // the text itself stays as it is
+        EXPECT_TRUE(EveryLineReadable(control, status));
     }
 }
 

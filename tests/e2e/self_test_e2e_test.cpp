@@ -25,6 +25,16 @@ TEST(SelfTestE2E, FreshFolderPassesAndHoldsTheFiles) {
     EXPECT_TRUE(fwtest::ListFiles(out, L".Fernwick-*").empty());
 }
 
+// A folder given with its trailing backslash (doubled before the closing
+// quote, as the command line's quoting needs) is the same folder.
+TEST(SelfTestE2E, FolderWithTrailingBackslashPasses) {
+    FernwickInstance app;
+    const std::wstring out = app.PathIn(L"slash");
+    ASSERT_TRUE(app.Launch(L"--self-test \"" + out + L"\\\\\""));
+    ASSERT_EQ(app.process().Wait(30000), 0);
+    EXPECT_TRUE(fwtest::FileExists(out + L"\\pattern.png"));
+}
+
 TEST(SelfTestE2E, SecondRunIntoTheSameFolderStillPasses) {
     FernwickInstance app;
     const std::wstring out = app.PathIn(L"again");

@@ -93,6 +93,10 @@ TEST(IsRemoteTarget, UncPathsAndNetworkDrivesAreRemote) {
         {L"E:\\shot.png", DRIVE_REMOVABLE, false},
         {L"Q:\\shot.png", DRIVE_NO_ROOT_DIR, false},
         {L"R:\\shot.png", DRIVE_UNKNOWN, false},
+        // The extended-length form of a local folder is still that drive.
+        {L"\\\\?\\C:\\shots\\shot.png", DRIVE_FIXED, false},
+        {L"\\\\?\\N:\\shots\\shot.png", DRIVE_REMOTE, true},
+        {L"\\\\?\\unc\\server\\share\\shot.png", DRIVE_FIXED, true},
     };
     for (const auto& c : cases) {
         std::wstring asked;
@@ -102,10 +106,47 @@ TEST(IsRemoteTarget, UncPathsAndNetworkDrivesAreRemote) {
         });
         EXPECT_EQ(remote, c.remote) << testing::PrintToString(std::wstring(c.path));
         // Only the drive root is asked about, and never for a UNC path.
-        if (c.path[0] != L'\\') {
-            EXPECT_EQ(asked, std::wstring(c.path, 3));
+        const std::wstring path(c.path);
+        const bool extended = path.rfind(L"\\\\?\\", 0) == 0;
+        const std::wstring plain = extended ? path.substr(4) : path;
+        if (plain[0] != L'\\' && plain[1] == L':') {
+            EXPECT_EQ(asked, plain.substr(0, 3)) << testing::PrintToString(path);
+        } else {
+            EXPECT_TRUE(asked.empty()) << testing::PrintToString(path);
         }
     }
+}
+
+TEST(JoinPath, NeverDoublesTheSeparator) {
+    const struct {
+        const wchar_t* directory;
+        const wchar_t* joined;
+    } cases[] = {
+        {L"C:\\shots", L"C:\\shots\\a.png"},
+        {L"C:\\shots\\", L"C:\\shots\\a.png"},
+        {L"E:\\", L"E:\\a.png"},
+        {L"E:", L"E:\\a.png"},
+        {L"C:/shots/", L"C:/shots/a.png"},
+        {L"\\\\server\\share\\", L"\\\\server\\share\\a.png"},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:\\a.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::JoinPath(c.directory, L"a.png"), c.joined) << testing::PrintToString(std::wstring(c.directory));
+    }
+}
+
+// A folder typed with its trailing backslash is where the file lands, under
+// the same name as without it.
+TEST(SavePngFile, FolderWithTrailingSeparatorPublishes) {
+    fwtest::TempDir dir;
+    fw::SaveRequest request;
+    request.sequence = 1;
+    request.image = RandomImage(4, 3, 9);
+    request.target = fw::JoinPath(dir.path() + L"\\", L"trailing.png");
+    const fw::SaveOutcome outcome = RunInMta([&] { return fw::SavePngFile(request); });
+    ASSERT_TRUE(outcome.published) << testing::PrintToString(outcome.error);
+    EXPECT_EQ(outcome.path, dir / L"trailing.png");
+    EXPECT_TRUE(fwtest::FileExists(dir / L"trailing.png"));
 }
 
 // --- encoding ------------------------------------------------------------------

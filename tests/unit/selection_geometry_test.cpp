@@ -412,3 +412,40 @@ TEST(SelectionGeometry, NudgeMovesTheSelectionOrTheActiveHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The task's own word comes back once the selection stops being the pick.
+TEST(SelectionGeometry, ModeWordOfAPickLastsWhileTheSelectionIsThePick) {
+    const fw::PixelRect window{10, 20, 210, 120};
+    const fw::PixelRect monitor{0, 0, 1920, 1080};
+    struct Case {
+        const wchar_t* taskMode;
+        fw::PixelRect picked;
+        fw::PixelRect selection;
+        const wchar_t* current;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"region", window, window, L"window", L"window"},
+        {L"region", window, {11, 20, 211, 120}, L"window", L"region"},
+        {L"region", window, {100, 100, 160, 140}, L"window", L"region"},
+        {L"region", monitor, monitor, L"fullscreen", L"fullscreen"},
+        {L"region", {}, {5, 5, 50, 50}, L"region", L"region"},
+        // A window or last-region request that fell back to the overlay keeps its word.
+        {L"window", {}, {5, 5, 50, 50}, L"window", L"window"},
+        {L"last", window, {0, 0, 40, 40}, L"window", L"last"},
+        // No overlay was opened: the word the capture gave stays.
+        {L"", {}, monitor, L"fullscreen", L"fullscreen"},
+    };
+    for (const Case& c : cases) {
+        SelectionState state;
+        state.taskMode = c.taskMode;
+        state.pickedRect = c.picked;
+        state.selection = c.selection;
+        EXPECT_EQ(fw::SelectionModeWord(state, c.current), c.expected)
+            << testing::PrintToString(std::wstring(c.taskMode)) << " " << c.selection.left;
+    }
+}
+
+}  // namespace
