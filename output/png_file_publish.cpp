@@ -1,5 +1,7 @@
 #include "output/png_file_publish.h"
 
+#include <cwchar>
+
 #include "output/path_utils.h"
 #include "output/png_encoder.h"
 #include "output/win32_hresult.h"

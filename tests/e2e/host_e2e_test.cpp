@@ -65,6 +65,23 @@ TEST(HostE2E, SecondInstanceExitsZeroAndWakesTheFirst) {
     EXPECT_TRUE(first.process().Running());
 }
 
+// Another program's window is in front when the second start wakes the first:
+// the settings window must come to the front, not open behind it.
+TEST(HostE2E, SecondInstanceBringsTheSettingsWindowToTheFront) {
+    FernwickInstance first;
+    ASSERT_TRUE(first.Start());
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 300 200 400 300 InFront");
+    HWND inFront = fwtest::FindTopWindow(L"FernwickTestPattern", L"InFront", other.id());
+    ASSERT_NE(inFront, nullptr);
+    SetForegroundWindow(inFront);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == inFront; }));
+    fwtest::Process second(first.exePath(), L"", first.folder());
+    EXPECT_EQ(second.Wait(10000), 0);
+    HWND settings = fwtest::FindTopWindow(L"FernwickSettings", nullptr, first.id(), 5000);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == settings; }));
+}
+
 TEST(HostE2E, SmokeTestEndsWithZeroUnattended) {
     FernwickInstance app;
     ASSERT_TRUE(app.Launch(L"--smoke-test"));
