@@ -153,7 +153,7 @@ int wmain(int argc, wchar_t** argv) {
         const fw::PixelRect& m = app.captures.front().captured;
         app.selectionState.selection = {m.left + 200, m.top + 150, m.left + 900, m.top + 600};
         app.selectionState.cursor = {m.left + 500, m.top + 400};
-        const fw::OverlayWindowEntry entry{nullptr, &app.captures.front()};
+        const fw::OverlayWindowEntry entry{nullptr, &app.captures.front(), nullptr};
         fw::DibSurface target;
         target.create(m.right - m.left, m.bottom - m.top);
         Report("overlay-repaint", MedianMs(runs * 3, [&] {

@@ -337,7 +337,7 @@ bool HandleOverlayMessage(App& app, HWND window, UINT message, WPARAM wParam, LP
 void OpenOverlay(App& app) {
     app.overlayWindows.reserve(app.captures.size());
     for (const MonitorCapture& capture : app.captures) {
-        app.overlayWindows.push_back({nullptr, &capture});
+        app.overlayWindows.push_back({nullptr, &capture, nullptr});
         OverlayWindowEntry& entry = app.overlayWindows.back();
         const PixelRect& r = capture.monitor.rect;
         entry.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"FernwickOverlay", kOverlayTitle, WS_POPUP,
