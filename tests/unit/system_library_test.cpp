@@ -11,8 +11,8 @@ namespace {
 // order finds it there, as it would find a planted shcore.dll beside a
 // portable program on a system whose shcore is not in the system folder.
 TEST(LoadSystemLibrary, NeverTakesALibraryFromTheProgramsFolder) {
-    const fw::UniqueModule plain(LoadLibraryW(L"fw_planted_library.dll"));
-    ASSERT_TRUE(plain) << "the planted library is not beside the test program";
+    // Before anything loads the planted library: a module already loaded is
+    // found by its name whatever the search order.
     for (const bool searchFlag : {true, false}) {
         SCOPED_TRACE(searchFlag ? "system-folder flag" : "full system path");
         const fw::UniqueModule planted(fw::LoadSystemLibrary(L"fw_planted_library.dll", searchFlag));
@@ -23,6 +23,9 @@ TEST(LoadSystemLibrary, NeverTakesALibraryFromTheProgramsFolder) {
     }
     const fw::UniqueModule chosen(fw::LoadSystemLibrary(L"fw_planted_library.dll"));
     EXPECT_FALSE(chosen);
+    // The plain search order does find it: the case above is a real one.
+    const fw::UniqueModule plain(LoadLibraryW(L"fw_planted_library.dll"));
+    EXPECT_TRUE(plain) << "the planted library is not beside the test program";
 }
 
 }  // namespace
