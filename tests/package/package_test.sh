@@ -29,6 +29,8 @@ dir="$work/out/$name"
 exe="$dir/Fernwick.exe"
 check "the exe is a PE32 GUI program for 32-bit x86" bash -c "file -b '$exe' | grep -q '^PE32 executable (GUI) Intel 80386'"
 check "the exe is the build's shipped file" cmp "$exe" "$root/build/win32/Fernwick.exe"
+size=$(stat -c %s "$exe")
+check "the exe with all its resources is at most 700 KB ($size bytes)" test "$size" -le $((700 * 1024))
 check "the exe carries no symbol table" bash -c "i686-w64-mingw32-nm '$exe' 2>&1 | grep -q 'no symbols'"
 check "the exe carries no debug sections" bash -c "! i686-w64-mingw32-objdump -h '$exe' | grep -q '\\.debug_'"
 check "the exe names its debug file" bash -c "i686-w64-mingw32-objdump -h '$exe' | grep -q '\\.gnu_debuglink'"
