@@ -43,7 +43,10 @@ void AddAnnotation(AnnotationDocument& document, const Annotation& annotation) {
         base = RenderAnnotations(*base, list, 1);
         list.erase(list.begin());
     }
-    ImagePtr current = RenderAnnotations(*base, list, list.size());
+    // The shown picture already holds every kept annotation before the new
+    // one, so drawing only the new one onto it gives the pixels of drawing
+    // the whole list onto the base, at a fraction of the work.
+    ImagePtr current = RenderAnnotations(*document.current, {annotation}, 1);
 
     document.base = std::move(base);
     document.annotations = std::move(list);

@@ -17,6 +17,12 @@ void FlushGdi() {
     if (!GdiFlush()) throw std::runtime_error("GdiFlush");
 }
 
+// Only the UI thread renders annotations.
+DibSurface& RenderSurface() {
+    static DibSurface surface;
+    return surface;
+}
+
 bool BoxEmpty(const RECT& box) { return box.left >= box.right || box.top >= box.bottom; }
 
 // Truncation toward zero, kept inside what GDI coordinates can hold.
@@ -117,9 +123,12 @@ void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box) {
     }
 }
 
-ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n) {
-    DibSurface surface;
-    surface.create(image.width, image.height);
+namespace {
+
+ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
+    if (surface.width() != image.width || surface.height() != image.height || !surface.dc()) {
+        surface.create(image.width, image.height);
+    }
     const size_t bytes = image.Stride() * size_t(image.height);
     std::memcpy(surface.bits(), image.pixels.data(), bytes);
 
@@ -144,5 +153,19 @@ ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& li
     ForceOpaque(result->pixels.data(), size_t(image.width) * size_t(image.height));
     return result;
 }
+
+}  // namespace
+
+ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n) {
+    try {
+        return RenderOnSurface(RenderSurface(), image, list, n);
+    } catch (...) {
+        // A failed render keeps nothing: no surface, no budget charge.
+        ReleaseRenderSurface();
+        throw;
+    }
+}
+
+void ReleaseRenderSurface() { RenderSurface().reset(); }
 
 }  // namespace fw

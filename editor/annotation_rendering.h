@@ -18,6 +18,11 @@ constexpr int32_t kMosaicBlock = 12;
 // pixel-budget error or std::bad_alloc; nothing stays charged or allocated.
 ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n);
 
+// Rendering draws through one drawing surface kept between calls, because
+// touching fresh memory for every commit and undo costs more than the
+// drawing itself. The editor lets it go when it closes.
+void ReleaseRenderSurface();
+
 // The box the rectangle, mosaic and solid tools cover, cut at the picture's
 // edges; right and bottom exclusive. Inverted when wholly outside.
 RECT ClampedAnnotationBox(const Annotation& a, int32_t width, int32_t height);

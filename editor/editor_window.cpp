@@ -9,6 +9,7 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
+#include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
 #include "output/clipboard_action.h"
@@ -267,6 +268,7 @@ void CloseEditor(App& app) {
     if (window) DestroyWindow(window);
     app.editor.document.reset();
     app.editor.view.Reset();
+    ReleaseRenderSurface();
 }
 
 void EditorCommand(App& app, int id) {

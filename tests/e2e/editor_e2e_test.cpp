@@ -104,9 +104,12 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
-    // The editor shows the capture, enlarged to fit.
+    // The editor shows the capture, enlarged to fit (once the display has
+    // received the painted pixels).
     for (const POINT p : {POINT{50, 40}, POINT{200, 125}, POINT{380, 230}}) {
-        EXPECT_TRUE(Near(ScreenPixel(editor_->ScreenPointOf(p.x, p.y)), CaptureAt(p.x, p.y), 24)) << p.x << "," << p.y;
+        EXPECT_TRUE(fwtest::WaitFor(
+            [&] { return Near(ScreenPixel(editor_->ScreenPointOf(p.x, p.y)), CaptureAt(p.x, p.y), 24); }, 5000))
+            << p.x << "," << p.y;
     }
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));   // 实色遮挡
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));  // 蓝色

@@ -9,6 +9,7 @@
 #include "capture/image.h"
 #include "capture/pixel_budget.h"
 #include "editor/annotation_document.h"
+#include "editor/annotation_rendering.h"
 
 namespace {
 
@@ -133,6 +134,38 @@ TEST(AnnotationDocument, TheHundredAndFirstMergesTheOldestIntoTheBaseForGood) {
     EXPECT_FALSE(DotShown(document, 1));
     EXPECT_TRUE(fw::IsModified(document, capture));
     EXPECT_EQ(capture->PixelAt(0, 0), kGrey);
+}
+
+// Overlapping marks of every tool: text over redaction, mosaic over text
+// and arrows, so that each tool draws on what the others left.
+Annotation Mixed(int i) {
+    Annotation a;
+    a.tool = i % 5;
+    a.x0 = (i * 37) % 150;
+    a.y0 = (i * 23) % 110;
+    a.x1 = a.x0 + 20 + i % 30;
+    a.y1 = a.y0 + 15 + i % 20;
+    a.color = fw::kAnnotationColors[size_t(i) % 5].value;
+    a.width = int32_t(fw::kAnnotationWidths[size_t(i) % 4].value);
+    a.fontSize = int32_t(fw::kAnnotationFontSizes[size_t(i) % 4].value);
+    if (a.tool == fw::ToolText) {
+        a.x1 = a.x0;
+        a.y1 = a.y0;
+        a.text = L"文字 Ag";
+    }
+    return a;
+}
+
+TEST(AnnotationDocument, PictureAfterEveryCommitIsTheWholeListDrawnOnTheBase) {
+    AnnotationDocument document = fw::OpenDocument(GreyImage(200, 150));
+    for (int i = 0; i < 116; ++i) {
+        fw::AddAnnotation(document, Mixed(i));
+        if (i % 3 == 0 && i < 30) fw::Undo(document);  // commits after undo too
+        if (i % 5 != 0 && i < 105) continue;
+        const ImagePtr full = fw::RenderAnnotations(*document.base, document.annotations, document.activeCount);
+        ASSERT_EQ(document.current->pixels, full->pixels) << "after annotation " << i;
+    }
+    EXPECT_EQ(document.annotations.size(), 100u);  // merged into the base on the way
 }
 
 struct BudgetCase {
