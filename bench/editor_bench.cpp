@@ -93,10 +93,23 @@ int wmain(int argc, wchar_t** argv) {
     full.current = fw::RenderAnnotations(*capture, full.annotations, 100);
 
     Report("render-100", MedianMs(runs, [&] { fw::RenderAnnotations(*capture, full.annotations, 100); }));
-    Report("commit", MedianMs(runs, [&] {
+    // The first merge draws the oldest mark into a new base (the capture is
+    // never drawn on); later ones draw into that base, which the document
+    // alone holds.
+    Report("commit-first-merge", MedianMs(runs, [&] {
                fw::AnnotationDocument document = full;
                fw::AddAnnotation(document, Mark(100));
            }));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        fw::AnnotationDocument document = full;
+        document.base = std::make_shared<fw::Image>(*capture);
+        const auto start = std::chrono::steady_clock::now();
+        fw::AddAnnotation(document, Mark(100));
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    Report("commit", times[times.size() / 2]);
     Report("undo", MedianMs(runs, [&] {
                fw::AnnotationDocument document = full;
                fw::Undo(document);

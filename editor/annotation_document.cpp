@@ -36,19 +36,26 @@ void AddAnnotation(AnnotationDocument& document, const Annotation& annotation) {
     for (const Annotation& a : list) metadata += AnnotationMetadataBytes(a);
     if (metadata > kAnnotationMetadataBudget) MetadataBudgetExceeded();
 
-    // Beyond the cap the oldest annotation becomes part of the picture for
-    // good, so the work of every later render stays bounded.
-    ImagePtr base = document.base;
-    if (list.size() > kMaxAnnotations) {
-        base = RenderAnnotations(*base, list, 1);
-        list.erase(list.begin());
-    }
     // The shown picture already holds every kept annotation before the new
     // one, so drawing only the new one onto it gives the pixels of drawing
     // the whole list onto the base, at a fraction of the work.
     ImagePtr current = RenderAnnotations(*document.current, {annotation}, 1);
 
-    document.base = std::move(base);
+    // Beyond the cap the oldest annotation becomes part of the base for
+    // good, so the work of every later render stays bounded. A base made by
+    // an earlier merge belongs to the document alone and takes the mark in
+    // its own pixels; the capture itself is never drawn on. This comes last:
+    // once the base has changed nothing may fail.
+    if (list.size() > kMaxAnnotations) {
+        const std::vector<Annotation> oldest = {list.front()};
+        if (document.base.use_count() == 1) {
+            RenderAnnotationsInPlace(*document.base, oldest, 1);
+        } else {
+            document.base = RenderAnnotations(*document.base, oldest, 1);
+        }
+        list.erase(list.begin());
+    }
+
     document.annotations = std::move(list);
     document.activeCount = static_cast<uint32_t>(document.annotations.size());
     document.current = std::move(current);

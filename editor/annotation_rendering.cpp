@@ -125,7 +125,8 @@ void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box) {
 
 namespace {
 
-ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
+// Draws the first n annotations onto a copy of image's pixels in the render surface.
+void DrawOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
     if (surface.width() != image.width || surface.height() != image.height || !surface.dc()) {
         surface.create(image.width, image.height);
     }
@@ -145,7 +146,22 @@ ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vec
         }
     }
     FlushGdi();
+}
 
+// Every failure releases the surface, so that nothing stays charged.
+template <class Work>
+auto OnRenderSurface(Work work) {
+    try {
+        return work(RenderSurface());
+    } catch (...) {
+        ReleaseRenderSurface();
+        throw;
+    }
+}
+
+ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
+    DrawOnSurface(surface, image, list, n);
+    const size_t bytes = image.Stride() * size_t(image.height);
     auto result = std::make_shared<Image>();
     result->pixels.assign(surface.bits(), surface.bits() + bytes);
     result->width = image.width;
@@ -157,13 +173,16 @@ ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vec
 }  // namespace
 
 ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n) {
-    try {
-        return RenderOnSurface(RenderSurface(), image, list, n);
-    } catch (...) {
-        // A failed render keeps nothing: no surface, no budget charge.
-        ReleaseRenderSurface();
-        throw;
-    }
+    return OnRenderSurface([&](DibSurface& surface) { return RenderOnSurface(surface, image, list, n); });
+}
+
+void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list, size_t n) {
+    OnRenderSurface([&](DibSurface& surface) {
+        DrawOnSurface(surface, image, list, n);
+        // Only now, when nothing can fail any more, are the pixels replaced.
+        std::memcpy(image.pixels.data(), surface.bits(), image.Stride() * size_t(image.height));
+        ForceOpaque(image.pixels.data(), size_t(image.width) * size_t(image.height));
+    });
 }
 
 void ReleaseRenderSurface() { RenderSurface().reset(); }

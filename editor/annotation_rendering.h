@@ -18,6 +18,10 @@ constexpr int32_t kMosaicBlock = 12;
 // pixel-budget error or std::bad_alloc; nothing stays charged or allocated.
 ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n);
 
+// The same drawing into image's own pixels, for a picture that nothing else
+// holds; on failure the picture is unchanged.
+void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list, size_t n);
+
 // Rendering draws through one drawing surface kept between calls, because
 // touching fresh memory for every commit and undo costs more than the
 // drawing itself. The editor lets it go when it closes.

@@ -136,6 +136,23 @@ TEST(AnnotationDocument, TheHundredAndFirstMergesTheOldestIntoTheBaseForGood) {
     EXPECT_EQ(capture->PixelAt(0, 0), kGrey);
 }
 
+TEST(AnnotationDocument, LaterMergesNeverDrawOnAPictureHeldElsewhere) {
+    const ImagePtr capture = GreyImage(128, 2);
+    AnnotationDocument document = fw::OpenDocument(capture);
+    for (int32_t x = 0; x <= 100; ++x) fw::AddAnnotation(document, Dot(x));
+    const fw::Image* merged = document.base.get();
+    fw::AddAnnotation(document, Dot(101));
+    EXPECT_EQ(document.base.get(), merged);  // the document's own base takes the mark
+    EXPECT_EQ(document.base->PixelAt(1, 0), 0xFFFF0000u);
+
+    const ImagePtr held = document.base;  // as if something else kept it
+    fw::AddAnnotation(document, Dot(102));
+    EXPECT_NE(document.base, held);
+    EXPECT_EQ(held->PixelAt(2, 0), kGrey);
+    EXPECT_EQ(document.base->PixelAt(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(capture->PixelAt(0, 0), kGrey);
+}
+
 // Overlapping marks of every tool: text over redaction, mosaic over text
 // and arrows, so that each tool draws on what the others left.
 Annotation Mixed(int i) {
