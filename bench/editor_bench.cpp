@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_timing.h"
 #include "app/host_ids.h"
 #include "app/window_classes.h"
 #include "capture/dib_surface.h"
@@ -29,18 +30,8 @@ namespace {
 constexpr int32_t kWidth = 3840;
 constexpr int32_t kHeight = 2160;
 
-double MedianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void Report(const char* name, double ms) { std::printf("%s\t%.2f\n", name, ms); }
+using fwbench::MedianMs;
+using fwbench::Report;
 
 fw::ImagePtr Picture() {
     fw::ImagePtr image = fw::CreateImage(kWidth, kHeight);
