@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/host_ids.h"
+#include "editor/editor_window.h"
 #include "pin/pin_window.h"
 
 namespace fw {
@@ -12,6 +13,7 @@ App* CurrentApp() { return g_app; }
 void SetCurrentApp(App* app) { g_app = app; }
 
 void FinalCleanup(App& app) {
+    CloseEditor(app);
     CloseAllPins(app);
     if (app.host) KillTimer(app.host, TIMER_SAVE_POLL);
     // A save in progress always completes: the image must not be lost.

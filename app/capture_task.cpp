@@ -15,6 +15,7 @@
 #include "app/tray_icon.h"
 #include "capture/cursor_compositing.h"
 #include "capture/window_bounds.h"
+#include "editor/editor_window.h"
 #include "overlay/finish_selection.h"
 #include "pin/pin_window.h"
 #include "output/review_window.h"
@@ -326,6 +327,7 @@ void EndTask(App& app) {
     if (SaveRunning(app)) return;
     StopCountdown(app);
     DropClipboardAction(app);
+    CloseEditor(app);
     CloseOverlay(app);
     ShowPinsAfterCapture(app);
     if (app.review) {

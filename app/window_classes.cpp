@@ -1,6 +1,7 @@
 #include "app/window_classes.h"
 
 #include "app/host_window.h"
+#include "editor/editor_window.h"
 #include "res/resource_ids.h"
 #include "output/review_window.h"
 #include "overlay/overlay_window.h"
@@ -16,7 +17,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
     };
     // Windows whose own procedures are not written yet use the default one.
     const ClassEntry classes[] = {
-        {L"FernwickEditor", DefWindowProcW},   {L"FernwickPin", DefWindowProcW},
+        {L"FernwickEditor", EditorWindowProc},   {L"FernwickPin", DefWindowProcW},
         {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", OverlayWindowProc},
         {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
         {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", NoticesWindowProc},

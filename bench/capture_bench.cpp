@@ -19,24 +19,15 @@
 #include "capture/pixel_ops.h"
 #include "capture/screen_capture.h"
 #include "app/app.h"
+#include "bench_timing.h"
 #include "output/png_file_publish.h"
 #include "overlay/overlay_painting.h"
 #include "overlay/overlay_window.h"
 
 namespace {
 
-double MedianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void Report(const char* name, double ms) { std::printf("%s\t%.2f\n", name, ms); }
+using fwbench::MedianMs;
+using fwbench::Report;
 
 std::wstring TempFolder() {
     wchar_t base[MAX_PATH];

@@ -4,6 +4,17 @@
 
 namespace fw {
 
+BITMAPINFO TopDownBitmapInfo(int32_t width, int32_t height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 DibSurface::~DibSurface() {
     try {
         reset();
@@ -19,14 +30,7 @@ void DibSurface::create(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-
+    const BITMAPINFO info = TopDownBitmapInfo(width, height);
     dc_ = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     if (dc_) bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -9,6 +9,9 @@
 
 namespace fw {
 
+// The description of top-down 32-bit rows, as DIB sections and images keep them.
+BITMAPINFO TopDownBitmapInfo(int32_t width, int32_t height);
+
 class DibSurface {
 public:
     DibSurface() = default;

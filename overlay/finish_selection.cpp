@@ -10,6 +10,7 @@
 #include "app/tray_icon.h"
 #include "capture/fixed_region.h"
 #include "config/config_writer.h"
+#include "editor/editor_window.h"
 #include "output/clipboard_action.h"
 #include "output/save_as_dialog.h"
 #include "output/save_job.h"
@@ -83,9 +84,9 @@ void FinishSelection(App& app, int command) {
     }
     app.modeToken = SelectionModeWord(app.selectionState, app.modeToken);
 
-    // Annotating and pinning arrive with their windows; until then those
-    // commands leave the overlay as it is.
-    if (command == OverlayAnnotate || command == OverlayPin) return;
+    // Pinning arrives with its window; until then the command leaves the
+    // overlay as it is.
+    if (command == OverlayPin) return;
 
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
@@ -118,6 +119,11 @@ void FinishSelection(App& app, int command) {
     DropClipboardAction(app);
     app.taskState = TaskState::Result;
     CloseOverlay(app);
+    if (command == OverlayAnnotate) {
+        // The pins stay hidden while the capture is being annotated.
+        OpenEditor(app, app.resultImage);
+        return;
+    }
 
     const int saveMode = app.taskConfig.SaveMode;
     if (command == OverlayCopy || (command == OverlayConfirm && saveMode == SaveModeCopyOnly)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Capture benchmarks on a private Xvfb at 1920x1080 and 3840x2160: our figures
 # beside a memcpy of the same bytes and beside ImageMagick `import` and
-# `scrot` saving the same full screen to PNG. Usage: bench.sh [RUNS]
+# `scrot` saving the same full screen to PNG; then the annotation editor's
+# commit, undo and drag repaint on a 3840x2160 picture. Usage: bench.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
@@ -43,5 +44,23 @@ for layout in single uhd; do
       printf "%-16s %10.2f\n%-16s %10.2f\n", "import", imp, "scrot", scr
       printf "targets: dim <= 2x memcpy, compose <= 1.5x memcpy\n"
     }' "$out"
+  if [[ $layout == uhd ]]; then
+    # The editor's figures are for a 3840x2160 picture on any display; its
+    # window repaint is measured once, on the large one.
+    eout="$FW_ENV_ROOT/editor-bench.txt"
+    "$FW_WINE" "$root/build/win64/bench/editor_bench.exe" "$runs" | tr -d '\r' >"$eout"
+    awk -F'\t' '
+      $1 == "picture" { print "\n## annotation editor, picture " $2; next }
+      { ms[$1] = $2 }
+      END {
+        printf "%-24s %10s  %s\n", "measure", "median ms", "ratio to memcpy"
+        printf "%-24s %10.2f\n", "memcpy", ms["memcpy"]
+        split("render-100 commit commit-first-merge undo", names, " ")
+        for (i = 1; i <= 4; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
+        split("drag-repaint window-drag-repaint picture-change-repaint stretch-per-move", paints, " ")
+        for (i = 1; i <= 4; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
+        printf "targets: drag repaint <= 16 ms (one 60 Hz frame), commit and undo <= 150 ms\n"
+      }' "$eout"
+  fi
   fw_env_stop
 done

@@ -1,0 +1,163 @@
+// Times the annotation editor on a 3840 × 2160 picture: one commit (the
+// 101st annotation, which also merges the oldest into the base) and one undo
+// with 100 active annotations, and one repaint of the editor while a drag is
+// in progress, beside a memcpy of the picture's bytes. Prints
+// "name<TAB>median ms" lines; scripts/bench.sh turns them into a table.
+// Usage: editor_bench.exe [RUNS]
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "bench_timing.h"
+#include "app/host_ids.h"
+#include "app/window_classes.h"
+#include "capture/dib_surface.h"
+#include "editor/annotation_rendering.h"
+#include "editor/editor_geometry.h"
+#include "editor/editor_painting.h"
+#include "editor/editor_window.h"
+#include "editor/scaled_picture.h"
+
+namespace {
+
+constexpr int32_t kWidth = 3840;
+constexpr int32_t kHeight = 2160;
+
+using fwbench::MedianMs;
+using fwbench::Report;
+
+fw::ImagePtr Picture() {
+    fw::ImagePtr image = fw::CreateImage(kWidth, kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint8_t* row = image->Row(y);
+        for (int32_t x = 0; x < kWidth; ++x) {
+            row[x * 4] = uint8_t(x);
+            row[x * 4 + 1] = uint8_t(y * 3);
+            row[x * 4 + 2] = uint8_t(x + 5 * y);
+            row[x * 4 + 3] = 0xFF;
+        }
+    }
+    return image;
+}
+
+// A user's worth of marks spread over the picture: every tool, boxes of a
+// few hundred pixels, now and then a large mosaic or redaction.
+fw::Annotation Mark(int i) {
+    fw::Annotation a;
+    a.tool = i % 5;
+    a.x0 = (i * 373) % (kWidth - 600);
+    a.y0 = (i * 211) % (kHeight - 400);
+    const int32_t size = i % 10 == 0 ? 500 : 180;
+    a.x1 = a.x0 + size + i % 7 * 10;
+    a.y1 = a.y0 + size * 2 / 3;
+    a.color = fw::kAnnotationColors[size_t(i) % fw::kAnnotationColors.size()].value;
+    a.width = int32_t(fw::kAnnotationWidths[size_t(i) % fw::kAnnotationWidths.size()].value);
+    a.fontSize = int32_t(fw::kAnnotationFontSizes[size_t(i) % fw::kAnnotationFontSizes.size()].value);
+    if (a.tool == fw::ToolText) {
+        a.x1 = a.x0;
+        a.y1 = a.y0;
+        a.text = L"文字内容 note";
+    }
+    return a;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int runs = argc > 1 ? std::max(3, _wtoi(argv[1])) : 7;
+    std::printf("picture\t%dx%d\n", kWidth, kHeight);
+
+    const fw::ImagePtr capture = Picture();
+    std::vector<uint8_t> copy(capture->pixels.size());
+    Report("memcpy", MedianMs(runs, [&] { std::memcpy(copy.data(), capture->pixels.data(), copy.size()); }));
+
+    fw::AnnotationDocument full = fw::OpenDocument(capture);
+    for (int i = 0; i < 100; ++i) full.annotations.push_back(Mark(i));
+    full.activeCount = 100;
+    full.current = fw::RenderAnnotations(*capture, full.annotations, 100);
+
+    Report("render-100", MedianMs(runs, [&] { fw::RenderAnnotations(*capture, full.annotations, 100); }));
+    // The first merge draws the oldest mark into a new base (the capture is
+    // never drawn on); later ones draw into that base, which the document
+    // alone holds.
+    Report("commit-first-merge", MedianMs(runs, [&] {
+               fw::AnnotationDocument document = full;
+               fw::AddAnnotation(document, Mark(100));
+           }));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        fw::AnnotationDocument document = full;
+        document.base = std::make_shared<fw::Image>(*capture);
+        const auto start = std::chrono::steady_clock::now();
+        fw::AddAnnotation(document, Mark(100));
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    Report("commit", times[times.size() / 2]);
+    Report("undo", MedianMs(runs, [&] {
+               fw::AnnotationDocument document = full;
+               fw::Undo(document);
+           }));
+
+    // Painting into an off-screen surface the size of the editor's client area.
+    const RECT client = {0, 0, 904, 661};
+    fw::EditorState editor;
+    editor.document = std::make_unique<fw::AnnotationDocument>(full);
+    editor.dragging = true;
+    editor.pending = Mark(0);
+    fw::DibSurface target;
+    target.create(client.right, client.bottom);
+    int step = 0;
+    auto paint = [&] {
+        editor.pending.x1 = 800 + (step++ % 50) * 8;
+        fw::PaintEditor(editor, target.dc(), client);
+        GdiFlush();
+    };
+    paint();
+    Report("drag-repaint", MedianMs(runs * 5, paint));
+    Report("picture-change-repaint", MedianMs(runs, [&] {
+               editor.view.Reset();
+               paint();
+           }));
+    const RECT shown = fw::EditorImageRect(client, kWidth, kHeight);
+    Report("stretch-per-move", MedianMs(runs, [&] {
+               fw::StretchImage(target.dc(), *full.current, shown);
+               GdiFlush();
+           }));
+
+    {
+        // The same repaint through a real editor window on the display.
+        fw::App app;
+        app.instance = GetModuleHandleW(nullptr);
+        fw::RegisterWindowClasses(app.instance);
+        app.host = CreateWindowExW(WS_EX_TOOLWINDOW, fw::kHostClass, L"Fernwick bench", 0, 0, 0, 0, 0, nullptr,
+                                   nullptr, app.instance, nullptr);
+        fw::SetCurrentApp(&app);
+        fw::OpenEditor(app, capture);
+        if (app.editor.window) {
+            app.editor.document = std::make_unique<fw::AnnotationDocument>(full);
+            app.editor.dragging = true;
+            app.editor.pending = Mark(0);
+            auto repaint = [&] {
+                app.editor.pending.x1 = 800 + (step++ % 50) * 8;
+                InvalidateRect(app.editor.window, nullptr, FALSE);
+                UpdateWindow(app.editor.window);
+                GdiFlush();
+            };
+            repaint();
+            Report("window-drag-repaint", MedianMs(runs * 5, repaint));
+            app.editor.dragging = false;
+        }
+        fw::CloseEditor(app);
+        fw::SetCurrentApp(nullptr);
+        DestroyWindow(app.host);
+    }
+    return 0;
+}

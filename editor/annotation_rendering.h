@@ -1,0 +1,44 @@
+#pragma once
+// Turning annotations into pixels: a new picture, the input never modified.
+#include <windows.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "app/unique_handle.h"
+#include "capture/image.h"
+#include "editor/annotation.h"
+
+namespace fw {
+
+constexpr int32_t kMosaicBlock = 12;
+
+// A copy of image with the first min(n, list length) annotations drawn in
+// order, every alpha byte 255. Throws "CreateDIBSection", "GdiFlush", a
+// pixel-budget error or std::bad_alloc; nothing stays charged or allocated.
+ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n);
+
+// The same drawing into image's own pixels, for a picture that nothing else
+// holds; on failure the picture is unchanged.
+void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list, size_t n);
+
+// Rendering draws through one drawing surface kept between calls, because
+// touching fresh memory for every commit and undo costs more than the
+// drawing itself. The editor lets it go when it closes.
+void ReleaseRenderSurface();
+
+// The box the rectangle, mosaic and solid tools cover, cut at the picture's
+// edges; right and bottom exclusive. Inverted when wholly outside.
+RECT ClampedAnnotationBox(const Annotation& a, int32_t width, int32_t height);
+
+// The arrow's filled head, tip first; false for an arrow of no length.
+bool ArrowHeadPolygon(const Annotation& a, POINT head[3]);
+
+// The text tool's font: a character height of the size limited to 10 ... 96.
+int32_t AnnotationFontHeight(int32_t fontSize);
+UniqueGdiObject CreateAnnotationFont(int32_t fontSize);
+
+// Pixelates box in blocks on a grid from its top-left corner; alpha untouched.
+void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box);
+
+}  // namespace fw

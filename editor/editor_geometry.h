@@ -1,0 +1,24 @@
+#pragma once
+// Where the editor shows its picture and how pointer positions map to the
+// picture's pixels and back. Client coordinates are physical pixels.
+#include <windows.h>
+
+#include <cstdint>
+
+namespace fw {
+
+// The margin area below the controls' strip in which the picture is centred.
+RECT EditorImageArea(const RECT& client);
+// The picture scaled to fit the area, aspect kept, enlarged when small; the
+// area itself when there is no picture (width or height 0).
+RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight);
+
+// Left and top inclusive, right and bottom exclusive.
+bool InsideImageRect(const RECT& rect, POINT client);
+// Both ends included: a point on the far edge maps to the width or height.
+POINT ClientToImage(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT client);
+POINT ImageToClient(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT image);
+// The signed position a mouse message carries.
+POINT MessagePoint(LPARAM lParam);
+
+}  // namespace fw

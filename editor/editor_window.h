@@ -1,0 +1,41 @@
+#pragma once
+// The annotation editor: a resizable window showing the finished capture,
+// with choosers for tool, colour, line width and font size, a text box and
+// the output buttons. At most one exists; App::editor holds its state.
+#include <windows.h>
+
+#include "capture/image.h"
+
+namespace fw {
+
+struct App;
+
+enum EditorControlId : int {
+    EditorToolId = 400,
+    EditorColorId = 401,
+    EditorWidthId = 402,
+    EditorFontSizeId = 403,
+    EditorTextId = 404,
+    EditorUndoId = 410,
+    EditorRedoId = 411,
+    EditorSaveId = 412,
+    EditorSaveAsId = 413,
+    EditorCopyId = 414,
+    EditorPinId = 415,
+    EditorReselectId = 416,
+    EditorCloseId = 417,
+};
+
+constexpr const wchar_t* kEditorClass = L"FernwickEditor";
+constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctrl+Y 重做";
+
+// Opens the editor on the task's result; when it cannot be built the result
+// goes to the review window unannotated.
+void OpenEditor(App& app, const ImagePtr& image);
+// Destroys the window and the document; nothing happens without an editor.
+void CloseEditor(App& app);
+// The buttons' commands, also run by the keys.
+void EditorCommand(App& app, int id);
+LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace fw

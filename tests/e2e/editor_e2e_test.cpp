@@ -1,0 +1,300 @@
+// The annotation editor in the real program, driven with the real mouse and
+// keyboard: a region is selected on a known pattern, E opens the editor, and
+// what the user draws is checked pixel by pixel in the output.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "capture/display_snapshot.h"
+#include "capture/screen_capture.h"
+#include "clipboard_helpers.h"
+#include "editor/editor_window.h"
+#include "editor_driving.h"
+#include "fernwick_process.h"
+#include "input.h"
+#include "output/png_file_publish.h"
+#include "overlay_driving.h"
+#include "pattern_window.h"
+#include "pixel_checks.h"
+#include "wic_png_reader.h"
+
+namespace {
+
+using fwtest::EditorWindowView;
+using fwtest::FernwickInstance;
+
+// The pattern lies right of where the editor opens, so that the (topmost)
+// pattern window never covers it.
+constexpr RECT kPattern = {1000, 150, 1600, 550};
+constexpr RECT kRegion = {1050, 200, 1450, 450};
+constexpr int kWidth = kRegion.right - kRegion.left;
+constexpr int kHeight = kRegion.bottom - kRegion.top;
+
+constexpr uint32_t kRed = 0xFFEB2D2Du;
+constexpr uint32_t kBlue = 0xFF1E64F0u;
+constexpr uint32_t kGreen = 0xFF14A041u;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+class EditorE2E : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override {
+        editor_.reset();
+        app_.Stop();
+        CoUninitialize();
+    }
+
+    // A region of the pattern selected in the overlay, then E.
+    void OpenEditor(const fw::Config& config = fw::Config()) {
+        ASSERT_TRUE(app_.StartWith(config));
+        PostMessageW(app_.host(), WM_COMMAND, 1000, 0);
+        ASSERT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
+        fwtest::DragOnOverlay(kRegion.left, kRegion.top, kRegion.right, kRegion.bottom);
+        fwtest::PressKeys({'E'});
+        editor_ = std::make_unique<EditorWindowView>(app_.id(), kWidth, kHeight);
+        ASSERT_TRUE(editor_->Exists());
+    }
+
+    uint32_t CaptureAt(int x, int y) const { return pattern_.ExpectedAt(kRegion.left + x, kRegion.top + y); }
+
+    fwtest::DecodedPng SaveAndDecode() {
+        editor_->Click(fw::EditorSaveId);
+        const std::vector<std::wstring> shots = app_.WaitForShots(1);
+        if (shots.size() != 1) return {};
+        return fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    }
+
+    // Pixels that are not the capture outside box, nor colour inside it.
+    size_t Mismatches(const fwtest::DecodedPng& png, const RECT& box, uint32_t colour) const {
+        size_t wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                wrong += fwtest::PixelOf(png, x, y) != (Inside(box, x, y) ? colour : CaptureAt(x, y));
+            }
+        }
+        return wrong;
+    }
+
+    const fwtest::PatternWindow pattern_{kPattern.left, kPattern.top, kPattern.right - kPattern.left,
+                                         kPattern.bottom - kPattern.top};
+    FernwickInstance app_;
+    std::unique_ptr<EditorWindowView> editor_;
+};
+
+// What the screen shows at a point, as 0xAARRGGBB.
+uint32_t ScreenPixel(POINT p) {
+    const fw::PixelRect one{p.x, p.y, p.x + 1, p.y + 1};
+    const auto captures = fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, one);
+    return fw::ComposeCapture(captures, one, nullptr, 0, 0)->PixelAt(0, 0);
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    }
+    return true;
+}
+
+TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
+    OpenEditor();
+    // The editor shows the capture, enlarged to fit (once the display has
+    // received the painted pixels).
+    for (const POINT p : {POINT{50, 40}, POINT{200, 125}, POINT{380, 230}}) {
+        EXPECT_TRUE(fwtest::WaitFor(
+            [&] { return Near(ScreenPixel(editor_->ScreenPointOf(p.x, p.y)), CaptureAt(p.x, p.y), 24); }, 5000))
+            << p.x << "," << p.y;
+    }
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));   // 实色遮挡
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));  // 蓝色
+    editor_->DragImage(40, 30, 140, 90);
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.width, UINT(kWidth));
+    ASSERT_EQ(png.height, UINT(kHeight));
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kBlue), 0u);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !editor_->Exists(); }));
+}
+
+TEST_F(EditorE2E, UndoneDrawingsAreNotSaved) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    editor_->DragImage(200, 100, 300, 200);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {0, 0, 0, 0}, 0), 0u);
+}
+
+TEST_F(EditorE2E, TextToolPlacesTheUntouchedTextInTheChosenColour) {
+    OpenEditor();
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));   // 文字
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
+    const POINT at = editor_->ScreenPointOf(50, 60);
+    fwtest::MoveMouse(at.x, at.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    size_t green = 0, strayChanges = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = fwtest::PixelOf(png, x, y);
+            if (p == CaptureAt(x, y)) continue;
+            green += p == kGreen;
+            // "文字内容" at 22 pixels spans about 90 × 30 from its top-left corner.
+            strayChanges += !Inside({50, 60, 160, 100}, x, y);
+        }
+    }
+    EXPECT_GT(green, 40u);
+    EXPECT_EQ(strayChanges, 0u);
+}
+
+TEST_F(EditorE2E, PressesOutsideThePictureStartNothingAndDragsClampToItsEdge) {
+    OpenEditor();
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 3));  // 黑色
+    const RECT picture = editor_->ImageRectOnScreen();
+    const POINT middle = editor_->ScreenPointOf(200, 125);
+    // In the left margin, and on the strip below the buttons.
+    editor_->DragScreen({picture.left - 4, (picture.top + picture.bottom) / 2}, middle);
+    RECT frame = {};
+    GetWindowRect(editor_->window(), &frame);
+    editor_->DragScreen({(frame.right - 60), picture.top - 30}, middle);
+    // From inside to beyond the bottom-right corner, outside the window too.
+    editor_->DragScreen(editor_->ScreenPointOf(300, 200), {frame.right + 40, frame.bottom + 40});
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {300, 200, kWidth, kHeight}, kBlack), 0u);
+}
+
+TEST_F(EditorE2E, EscInTheTextBoxOnlyLeavesItAndTheDiscardQuestionCanKeepEverything) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);  // a red rectangle
+    editor_->Click(fw::EditorTextId);
+    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
+    // Keys for the text box stay there: no undo of the drawing.
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+    EXPECT_TRUE(editor_->Exists());
+
+    fwtest::PressKeys({VK_ESCAPE});
+    const HWND question = fwtest::FindMessageBox(app_.id(), L"放弃当前标注？");
+    ASSERT_NE(question, nullptr);
+    RECT no = {};
+    GetWindowRect(GetDlgItem(question, IDNO), &no);
+    fwtest::MoveMouse((no.left + no.right) / 2, (no.top + no.bottom) / 2);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindow(question); }));
+    ASSERT_TRUE(editor_->Exists());
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 30), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 60), CaptureAt(90, 60));
+}
+
+// The pixel at (x, y), counted from the top, of the clipboard's CF_DIB.
+uint32_t ClipboardPixel(int x, int y) {
+    uint32_t value = 0;
+    if (!OpenClipboard(nullptr)) return value;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            const auto* bits = reinterpret_cast<const uint8_t*>(header) + header->biSize +
+                               (header->biCompression == BI_BITFIELDS ? 12 : 0);
+            const int row = header->biHeight > 0 ? header->biHeight - 1 - y : y;
+            std::memcpy(&value, bits + (size_t(row) * header->biWidth + x) * 4, 4);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return value | 0xFF000000u;
+}
+
+TEST_F(EditorE2E, CopyPutsTheAnnotatedPictureOnTheClipboard) {
+    fwtest::ClearClipboard();
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    editor_->Click(fw::EditorCopyId);
+    ASSERT_TRUE(fwtest::WaitFor([] { return fwtest::ClipboardDibSize().cx != 0; }));
+    const SIZE size = fwtest::ClipboardDibSize();
+    EXPECT_EQ(size.cx, kWidth);
+    EXPECT_EQ(size.cy, kHeight);
+    EXPECT_EQ(ClipboardPixel(40, 60), kRed);
+    EXPECT_EQ(ClipboardPixel(90, 60), CaptureAt(90, 60));
+    EXPECT_EQ(ClipboardPixel(5, 5), CaptureAt(5, 5));
+    EXPECT_FALSE(editor_->Exists());
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*.png").empty());
+}
+
+TEST_F(EditorE2E, ReselectAfterUndoingEverythingOpensANewOverlayWithoutAQuestion) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    editor_->Click(fw::EditorReselectId);
+    EXPECT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
+    EXPECT_FALSE(editor_->Exists());
+    EXPECT_EQ(fwtest::FindTopWindow(L"#32770", nullptr, app_.id(), 0), nullptr);
+    fwtest::PressKeys({VK_ESCAPE});
+}
+
+TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
+    OpenEditor();
+    editor_->DragImage(20, 20, 120, 80);  // 矩形, red
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 1));
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));
+    editor_->DragImage(150, 40, 260, 110);  // 箭头, blue
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));
+    ASSERT_TRUE(editor_->Choose(fw::EditorFontSizeId, 2));  // 字号 36
+    const POINT text = editor_->ScreenPointOf(20, 130);
+    fwtest::MoveMouse(text.x, text.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 3));
+    editor_->DragImage(280, 20, 380, 100);  // 马赛克
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 3));
+    editor_->DragImage(260, 150, 380, 220);  // 实色遮挡, black
+
+    const std::wstring shot = fwtest::EnvVar(L"FW_EDITOR_SCREENSHOT");
+    if (!shot.empty()) {
+        // For a person to look at: the whole screen with the editor.
+        Sleep(300);
+        const fw::DisplaySnapshot snapshot = fw::TakeDisplaySnapshot();
+        fw::SaveRequest request;
+        request.image = fw::ComposeCapture(fw::CaptureMonitors(snapshot, false, snapshot.virtualBounds),
+                                           snapshot.virtualBounds, nullptr, 0, 0);
+        request.target = shot;
+        request.replace = true;
+        fw::SavePngFile(request);
+    }
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 20, 50), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 205, 75), kBlue);  // on the arrow's line
+    size_t green = 0;
+    for (int y = 130; y < 180; ++y) {
+        for (int x = 20; x < 200; ++x) green += fwtest::PixelOf(png, x, y) == kGreen;
+    }
+    EXPECT_GT(green, 80u);
+    EXPECT_EQ(fwtest::PixelOf(png, 280, 20), fwtest::PixelOf(png, 291, 31));  // one mosaic block
+    EXPECT_NE(fwtest::PixelOf(png, 280, 20), CaptureAt(280, 20));
+    EXPECT_EQ(fwtest::PixelOf(png, 300, 180), kBlack);
+}
+
+}  // namespace

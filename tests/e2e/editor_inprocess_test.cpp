@@ -1,0 +1,131 @@
+// The editor driven in this process, where the application's state can be
+// read: the opening failure, the guard's message, the pin button without a
+// pin, and the task's end closing the editor.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/app.h"
+#include "app/capture_task.h"
+#include "app/host_ids.h"
+#include "app/window_classes.h"
+#include "capture/pixel_budget.h"
+#include "editor/editor_window.h"
+#include "editor_driving.h"
+#include "test_support.h"
+
+namespace {
+
+class EditorInProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::RegisterWindowClasses(GetModuleHandleW(nullptr));
+        app_.instance = GetModuleHandleW(nullptr);
+        app_.host = CreateWindowExW(WS_EX_TOOLWINDOW, fw::kHostClass, L"Fernwick editor test", 0, 0, 0, 0, 0, nullptr,
+                                    nullptr, app_.instance, nullptr);
+        ASSERT_NE(app_.host, nullptr);
+        fw::SetCurrentApp(&app_);
+        capture_ = fw::CreateImage(64, 48);
+        app_.resultImage = capture_;
+        app_.taskState = fw::TaskState::Result;
+        app_.pins.hiddenForCapture = true;
+    }
+    void TearDown() override {
+        fw::EndTask(app_);
+        fw::SetCurrentApp(nullptr);
+        if (app_.host) DestroyWindow(app_.host);
+    }
+
+    fw::App app_;
+    fw::ImagePtr capture_;
+};
+
+fw::Annotation SolidDot() {
+    fw::Annotation a;
+    a.tool = fw::ToolSolid;
+    a.x1 = a.y1 = 1;
+    return a;
+}
+
+TEST_F(EditorInProcess, OpensOnTheResultWithThePinsStillHiddenAndTheTaskEndClosesIt) {
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    ASSERT_TRUE(app_.editor.document);
+    EXPECT_EQ(app_.editor.document->current, capture_);
+    EXPECT_TRUE(app_.pins.hiddenForCapture);
+    EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorWidthId, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorFontSizeId, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorTextId, EM_GETLIMITTEXT, 0, 0), 4096);
+
+    const HWND window = app_.editor.window;
+    fw::EndTask(app_);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(app_.editor.window, nullptr);
+    EXPECT_FALSE(app_.editor.document);
+    EXPECT_FALSE(app_.pins.hiddenForCapture);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
+}
+
+TEST_F(EditorInProcess, WhenTheWindowCannotBeMadeTheCaptureGoesToTheReviewWindow) {
+    ASSERT_TRUE(UnregisterClassW(fw::kEditorClass, app_.instance));
+    fw::OpenEditor(app_, capture_);
+    fw::RegisterWindowClasses(app_.instance);
+    EXPECT_EQ(app_.editor.window, nullptr);
+    EXPECT_FALSE(app_.editor.document);
+    EXPECT_NE(app_.review, nullptr);
+    EXPECT_EQ(app_.reviewStatus, L"无法建立标注图像，原图仍保留。");
+    EXPECT_EQ(app_.resultImage, capture_);
+    EXPECT_FALSE(app_.pins.hiddenForCapture);
+}
+
+TEST_F(EditorInProcess, PinThatCannotBeMadeKeepsTheEditorAndItsHistory) {
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    fw::AddAnnotation(*app_.editor.document, SolidDot());
+    const fw::ImagePtr drawn = app_.editor.document->current;
+    SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
+    ASSERT_NE(app_.editor.window, nullptr);
+    EXPECT_EQ(app_.editor.document->current, drawn);
+    EXPECT_EQ(app_.resultImage, capture_);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+}
+
+TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) {
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    fw::AddAnnotation(*app_.editor.document, SolidDot());
+    const fw::ImagePtr drawn = app_.editor.document->current;
+
+    std::atomic<bool> answered{false};
+    std::thread answer([&] {
+        const HWND box = fwtest::FindMessageBox(GetCurrentProcessId(),
+                                                L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。");
+        if (box) {
+            answered = GetWindow(box, GW_OWNER) == app_.editor.window;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    {
+        fw::BudgetReservation full;
+        full.reserve(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding());
+        SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorUndoId, 0);
+    }
+    answer.join();
+    EXPECT_TRUE(answered);
+    ASSERT_NE(app_.editor.window, nullptr);
+    EXPECT_EQ(app_.editor.document->current, drawn);
+    EXPECT_EQ(app_.editor.document->activeCount, 1u);
+}
+
+TEST_F(EditorInProcess, CloseWithNothingDrawnEndsTheTaskWithoutAQuestion) {
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    SendMessageW(app_.editor.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app_.editor.window, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
+    EXPECT_FALSE(app_.resultImage);
+}
+
+}  // namespace
