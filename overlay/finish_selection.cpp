@@ -12,7 +12,9 @@
 #include "config/config_writer.h"
 #include "output/clipboard_action.h"
 #include "output/save_as_dialog.h"
+#include "output/review_window.h"
 #include "output/save_job.h"
+#include "pin/pin_window.h"
 
 namespace fw {
 namespace {
@@ -70,9 +72,9 @@ void FinishSelection(App& app, int command) {
         return;
     }
 
-    // Annotating and pinning arrive with their windows; until then those
-    // commands leave the overlay as it is.
-    if (command == OverlayAnnotate || command == OverlayPin) return;
+    // Annotating arrives with its window; until then the command leaves the
+    // overlay as it is.
+    if (command == OverlayAnnotate) return;
 
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
@@ -99,6 +101,16 @@ void FinishSelection(App& app, int command) {
     app.taskState = TaskState::Result;
     CloseOverlay(app);
 
+    ShowPinsAfterCapture(app);
+    if (command == OverlayPin) {
+        // A pin that cannot be made leaves the result for the review window.
+        if (CreatePin(app, app.resultImage)) {
+            EndTask(app);
+        } else {
+            ShowReviewWindow(app);
+        }
+        return;
+    }
     const int saveMode = app.taskConfig.SaveMode;
     if (command == OverlayCopy || (command == OverlayConfirm && saveMode == SaveModeCopyOnly)) {
         StartClipboardAction(app, ClipboardImage, true, L"");
