@@ -66,6 +66,7 @@ struct App {
     bool presetFromFixed = false;
     bool reopenSettings = false;
     bool savedInTask = false;
+    bool lastRegionRecorded = false;  // once per task; set from the start for a pin's output
     std::wstring lastSavedPath;
     std::wstring reviewStatus;
     bool uncertain = false;

@@ -141,7 +141,11 @@ void SetCaptureTarget(App& app, HWND target) {
     app.targetProcess = WindowProcess(target);
 }
 
-void RecordLastRegionOfResult(App& app) { app.lastRegion = RecordLastRegion(app.snapshot, app.resultRect); }
+void RecordLastRegionOfResult(App& app) {
+    if (app.lastRegionRecorded) return;
+    app.lastRegion = RecordLastRegion(app.snapshot, app.resultRect);
+    app.lastRegionRecorded = true;
+}
 
 HWND CaptureTargetWindow(const App& app) {
     HWND foreground = GetForegroundWindow();
@@ -214,6 +218,7 @@ void DispatchCommand(App& app, int command, HWND target) {
     app.taskConfig = app.liveConfig;
     ++app.taskSequence;
     app.savedInTask = false;
+    app.lastRegionRecorded = false;
     app.selectionState = SelectionState();
     app.selectionState.fixedDefinition = command == CommandDefineFixed;
     if (app.settings.window && IsWindowVisible(app.settings.window)) {
@@ -337,6 +342,7 @@ void EndTask(App& app) {
     app.resultImage.reset();
     app.taskState = TaskState::Idle;
     app.savedInTask = false;
+    app.lastRegionRecorded = false;
     app.uncertain = false;
     app.uncertainPath.clear();
     app.reviewStatus.clear();

@@ -5,6 +5,7 @@
 #include "res/resource_ids.h"
 #include "output/review_window.h"
 #include "overlay/overlay_window.h"
+#include "pin/pin_window_proc.h"
 #include "ui/notices_window.h"
 #include "ui/settings_window.h"
 
@@ -17,7 +18,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
     };
     // Windows whose own procedures are not written yet use the default one.
     const ClassEntry classes[] = {
-        {L"FernwickEditor", EditorWindowProc},   {L"FernwickPin", DefWindowProcW},
+        {L"FernwickEditor", EditorWindowProc},   {L"FernwickPin", PinWindowProc},
         {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", OverlayWindowProc},
         {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
         {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", NoticesWindowProc},

@@ -9,6 +9,7 @@
 #include "output/save_as_dialog.h"
 #include "output/save_job.h"
 #include "ui/controls.h"
+#include "ui/image_painting.h"
 #include "ui/window_scale.h"
 
 namespace fw {
@@ -68,19 +69,7 @@ void PaintPreview(const App& app, HWND window, HDC dc) {
                        ScaleForWindow(app, window, kPreviewArea.right),
                        ScaleForWindow(app, window, kPreviewArea.bottom)};
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-    const RECT destination = PreviewDestination(area, image.width, image.height);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;  // rows are stored top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, destination.left, destination.top, destination.right - destination.left,
-                  destination.bottom - destination.top, 0, 0, image.width, image.height, image.pixels.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    PaintImageStretched(dc, image, PreviewDestination(area, image.width, image.height));
 }
 
 void OnCommand(App& app, int id) {

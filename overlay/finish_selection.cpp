@@ -13,8 +13,10 @@
 #include "editor/editor_window.h"
 #include "output/clipboard_action.h"
 #include "output/save_as_dialog.h"
+#include "output/review_window.h"
 #include "output/save_job.h"
 #include "overlay/selection_geometry.h"
+#include "pin/pin_window.h"
 
 namespace fw {
 namespace {
@@ -84,10 +86,6 @@ void FinishSelection(App& app, int command) {
     }
     app.modeToken = SelectionModeWord(app.selectionState, app.modeToken);
 
-    // Pinning arrives with its window; until then the command leaves the
-    // overlay as it is.
-    if (command == OverlayPin) return;
-
     if (TakeDisplaySnapshot().signature != app.snapshot.signature) {
         EndTask(app);
         ShowInfo(L"显示布局已变化，请重新截图。", app.host);
@@ -125,6 +123,16 @@ void FinishSelection(App& app, int command) {
         return;
     }
 
+    ShowPinsAfterCapture(app);
+    if (command == OverlayPin) {
+        // A pin that cannot be made leaves the result for the review window.
+        if (CreatePin(app, app.resultImage)) {
+            EndTask(app);
+        } else {
+            ShowReviewWindow(app);
+        }
+        return;
+    }
     const int saveMode = app.taskConfig.SaveMode;
     if (command == OverlayCopy || (command == OverlayConfirm && saveMode == SaveModeCopyOnly)) {
         StartClipboardAction(app, ClipboardImage, true, L"");

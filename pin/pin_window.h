@@ -24,11 +24,20 @@ struct PinState {
     bool hiddenForCapture = false;
 };
 
+constexpr const wchar_t* kPinClass = L"FernwickPin";
+constexpr DWORD kPinStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr DWORD kPinExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+
+// False, after telling the user, when the limits are reached or the window
+// cannot be made; the caller keeps its picture then.
 bool CreatePin(App& app, const ImagePtr& image);
 void ClosePin(App& app, PinWindow* pin);
 void ToggleAllPins(App& app);
 void CloseAllPins(App& app);
 void HidePinsForCapture(App& app);
 void ShowPinsAfterCapture(App& app);
+
+// The pin whose window this is, or null.
+PinWindow* FindPin(const App& app, HWND window);
 
 }  // namespace fw

@@ -24,9 +24,7 @@ uint32_t Dimmed(uint32_t pixel) {
     return fwtest::kBlack | dim((pixel >> 16) & 0xFF) << 16 | dim((pixel >> 8) & 0xFF) << 8 | dim(pixel & 0xFF);
 }
 
-fw::ImagePtr ReadScreen(const fw::PixelRect& rect) {
-    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, rect), rect, nullptr, 0, 0);
-}
+using fwtest::ReadScreen;
 
 uint32_t ScreenPixel(int x, int y) { return ReadScreen({x, y, x + 1, y + 1})->PixelAt(0, 0); }
 

@@ -1,5 +1,8 @@
 #include "clipboard_helpers.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace fwtest {
 
 ClipboardHolder::ClipboardHolder() {
@@ -44,6 +47,32 @@ SIZE ClipboardDibSize() {
     }
     CloseClipboard();
     return size;
+}
+
+fw::ImagePtr ClipboardDibImage() {
+    fw::ImagePtr image;
+    if (!OpenClipboard(nullptr)) return image;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            const bool readable = header->biBitCount == 32 && header->biCompression == BI_RGB && header->biWidth > 0 &&
+                                  header->biHeight != 0 &&
+                                  GlobalSize(data) >= header->biSize + size_t(header->biWidth) * 4 *
+                                                                           size_t(std::abs(header->biHeight));
+            if (readable) {
+                const int32_t height = std::abs(header->biHeight);
+                image = fw::CreateImage(header->biWidth, height);
+                const auto* rows = reinterpret_cast<const uint8_t*>(header) + header->biSize;
+                for (int32_t y = 0; y < height; ++y) {
+                    // A positive height stores the bottom row first.
+                    const int32_t stored = header->biHeight > 0 ? height - 1 - y : y;
+                    std::memcpy(image->Row(y), rows + size_t(stored) * image->Stride(), image->Stride());
+                }
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return image;
 }
 
 void ClearClipboard() {

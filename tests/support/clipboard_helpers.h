@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/unique_handle.h"
+#include "capture/image.h"
 #include "test_support.h"
 
 namespace fwtest {
@@ -30,5 +31,8 @@ std::wstring ClipboardText();
 // Width and height of the CF_DIB on the clipboard, 0 x 0 when there is none.
 SIZE ClipboardDibSize();
 void ClearClipboard();
+// The 32-bit CF_DIB on the clipboard as a top-down image, null when there is
+// none of that kind.
+fw::ImagePtr ClipboardDibImage();
 
 }  // namespace fwtest

@@ -44,6 +44,24 @@ void RightClick() {
     SendMouse(MOUSEEVENTF_RIGHTUP);
 }
 
+void Wheel(int delta, bool ctrl) {
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_CONTROL;
+    if (ctrl) SendInput(1, &key, sizeof(INPUT));
+    INPUT wheel = {};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.mouseData = static_cast<DWORD>(delta);
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    SendInput(1, &wheel, sizeof(INPUT));
+    Sleep(15);
+    if (ctrl) {
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &key, sizeof(INPUT));
+        Sleep(15);
+    }
+}
+
 void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> inputs;
     for (WORD key : keys) {

@@ -11,6 +11,9 @@ void MoveMouse(int x, int y);
 void LeftDown();
 void LeftUp();
 void RightClick();
+// One wheel notch (delta 120 away from the user, -120 towards), with Ctrl
+// held around it when ctrl is set.
+void Wheel(int delta, bool ctrl = false);
 // Presses the keys in order and releases them in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
 // A drag with the left button through a few intermediate points.

@@ -1,10 +1,17 @@
 #include "pixel_checks.h"
 
+#include "capture/display_snapshot.h"
+#include "capture/screen_capture.h"
+
 namespace fwtest {
 
 fw::PixelRect RectOf(const PatternWindow& window) {
     const RECT r = window.rect();
     return {r.left, r.top, r.right, r.bottom};
+}
+
+fw::ImagePtr ReadScreen(const fw::PixelRect& rect) {
+    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, rect), rect, nullptr, 0, 0);
 }
 
 size_t Mismatches(const fw::Image& image, const fw::PixelRect& rect, const ScreenExpectation& expected) {

@@ -18,6 +18,9 @@ using ScreenExpectation = std::function<uint32_t(int screenX, int screenY)>;
 
 fw::PixelRect RectOf(const PatternWindow& window);
 
+// What the screen shows in rect now, read the way the program reads it.
+fw::ImagePtr ReadScreen(const fw::PixelRect& rect);
+
 // Pixels of an image of rect that differ from expected(screenX, screenY).
 size_t Mismatches(const fw::Image& image, const fw::PixelRect& rect, const ScreenExpectation& expected);
 

@@ -1,0 +1,78 @@
+#include "pin_driving.h"
+
+#include "input.h"
+#include "test_support.h"
+
+namespace fwtest {
+namespace {
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+}  // namespace
+
+std::vector<HWND> PinWindows(DWORD pid, bool visibleOnly) {
+    struct Search {
+        DWORD pid;
+        bool visibleOnly;
+        std::vector<HWND> found;
+    } search{pid, visibleOnly, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.pid && ClassOf(window) == L"FernwickPin" && (!s.visibleOnly || IsWindowVisible(window))) {
+                s.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitForVisiblePins(DWORD pid, size_t count, int timeoutMs) {
+    return WaitFor([&] { return PinWindows(pid, true).size() == count; }, timeoutMs);
+}
+
+fw::PixelRect ClientOnScreen(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+bool ChoosePinMenuItem(HWND pin, int item) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(pin, &pid);
+    const fw::PixelRect client = ClientOnScreen(pin);
+    MoveMouse((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    RightClick();
+    HWND menu = FindTopWindow(L"#32768", nullptr, pid);
+    if (!menu || !WaitFor([&] { return IsWindowVisible(menu) != FALSE; })) return false;
+    for (int i = 0; i < item; ++i) PressKeys({VK_DOWN});
+    PressKeys({VK_RETURN});
+    return WaitFor([&] { return !IsWindowVisible(menu); });
+}
+
+std::wstring MessageBoxText(HWND box) {
+    // The text is the static control that is not the icon.
+    std::wstring text;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (ClassOf(child) != L"Static") return TRUE;
+            wchar_t buffer[512] = {};
+            GetWindowTextW(child, buffer, 512);
+            if (buffer[0]) *reinterpret_cast<std::wstring*>(data) = buffer;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+}  // namespace fwtest

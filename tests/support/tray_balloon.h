@@ -1,0 +1,11 @@
+#pragma once
+// Balloons of the notification area as the shell shows them: a tooltip
+// window of the shell's process whose text can be asked for.
+#include <string>
+
+namespace fwtest {
+
+// Waits until a balloon with exactly this text is on the screen.
+bool WaitForBalloon(const std::wstring& text, int timeoutMs = 10000);
+
+}  // namespace fwtest

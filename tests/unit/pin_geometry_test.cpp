@@ -1,0 +1,136 @@
+// The sizes, zoom and opacity steps and limits of pins as plain arithmetic.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "pin/pin_geometry.h"
+#include "pin/pin_menu.h"
+
+namespace {
+
+TEST(PinZoom, TenStepsUpFrom400CompoundAndTruncate) {
+    std::vector<LONG> widths;
+    LONG width = 400;
+    for (int i = 0; i < 10; ++i) widths.push_back(width = fw::PinZoomedClientSize(width, true, 400, 300).cx);
+    EXPECT_EQ(widths, (std::vector<LONG>{440, 484, 532, 585, 643, 707, 777, 854, 939, 1032}));
+}
+
+TEST(PinZoom, StepsAreLimitedAndTheHeightFollowsTheImage) {
+    struct Case {
+        int32_t width;
+        bool zoomIn;
+        int32_t imageWidth, imageHeight;
+        SIZE expected;
+    };
+    const Case cases[] = {
+        {220, false, 220, 110, {199, 100}},   // 220 / 1.1 is a hair below 200
+        {400, true, 400, 300, {440, 330}},
+        {400, false, 400, 300, {363, 272}},
+        {35, false, 100, 100, {32, 32}},      // 31.8 stops at the lower limit
+        {32, false, 100, 100, {32, 32}},
+        {3800, true, 100, 100, {4096, 4096}}, // 4180 stops at the upper limit
+        {4096, true, 100, 100, {4096, 4096}},
+        {4096, false, 100, 100, {3723, 3723}},
+        {32, false, 10000, 1, {32, 1}},       // a thin strip keeps one row
+        {32, true, 10, 10000, {35, 35000}},   // a tall one follows its aspect
+    };
+    for (const Case& c : cases) {
+        const SIZE got = fw::PinZoomedClientSize(c.width, c.zoomIn, c.imageWidth, c.imageHeight);
+        EXPECT_EQ(got.cx, c.expected.cx) << c.width << (c.zoomIn ? " in" : " out");
+        EXPECT_EQ(got.cy, c.expected.cy) << c.width << (c.zoomIn ? " in" : " out");
+    }
+}
+
+TEST(PinOpacity, StepsOfTwentyBetween40And255) {
+    std::vector<int32_t> down, up;
+    int32_t opacity = 255;
+    for (int i = 0; i < 13; ++i) down.push_back(opacity = fw::PinSteppedOpacity(opacity, false));
+    EXPECT_EQ(down, (std::vector<int32_t>{235, 215, 195, 175, 155, 135, 115, 95, 75, 55, 40, 40, 40}));
+    for (int i = 0; i < 12; ++i) up.push_back(opacity = fw::PinSteppedOpacity(opacity, true));
+    EXPECT_EQ(up, (std::vector<int32_t>{60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 255, 255}));
+}
+
+TEST(PinFirstSize, ScaledIntoTheWorkAreaButNeverEnlarged) {
+    struct Case {
+        int32_t width, height;
+        RECT work;
+        SIZE expected;
+    };
+    const RECT fullHd = {0, 0, 1920, 1040};
+    const Case cases[] = {
+        {300, 200, fullHd, {300, 200}},         // small: its own size
+        {1, 1, fullHd, {1, 1}},
+        {1880, 940, fullHd, {1880, 940}},       // exactly the room left
+        {3000, 2000, fullHd, {1410, 940}},      // the height decides: 940 / 2000
+        {3840, 600, fullHd, {1880, 293}},       // the width decides: 1880 / 3840
+        {1920, 1080, {100, 50, 1380, 1074}, {1240, 697}},  // work area away from the origin
+        {5000, 1, fullHd, {1880, 1}},           // a sliver keeps a row
+        {800, 600, {0, 0, 30, 90}, {1, 1}},     // no room at all: the smallest pin
+    };
+    for (const Case& c : cases) {
+        const SIZE got = fw::PinFirstClientSize(c.width, c.height, c.work);
+        EXPECT_EQ(got.cx, c.expected.cx) << c.width << "x" << c.height;
+        EXPECT_EQ(got.cy, c.expected.cy) << c.width << "x" << c.height;
+    }
+}
+
+TEST(PinPaintRect, CentredWithTheImageAspect) {
+    struct Case {
+        int32_t clientWidth, clientHeight, imageWidth, imageHeight;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {400, 300, 400, 300, {0, 0, 400, 300}},  // 1:1 fills the client area
+        {440, 330, 400, 300, {0, 0, 440, 330}},
+        {400, 400, 400, 200, {0, 100, 400, 300}},
+        {300, 200, 100, 100, {50, 0, 250, 200}},
+        {33, 10, 1000, 1, {0, 4, 33, 5}},  // at least one row
+        {0, 0, 50, 50, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const RECT got = fw::PinPaintRect(c.clientWidth, c.clientHeight, c.imageWidth, c.imageHeight);
+        EXPECT_TRUE(EqualRect(&got, &c.expected))
+            << c.clientWidth << "x" << c.clientHeight << ": " << got.left << "," << got.top << "," << got.right << ","
+            << got.bottom;
+    }
+}
+
+TEST(PinLimits, AtMostThreePinsTogetherAtMost64MiB) {
+    const uint64_t mib = 1024 * 1024;
+    struct Case {
+        size_t count;
+        uint64_t existing, added;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 0, 4, true},
+        {2, 8, 4, true},
+        {3, 12, 4, false},                  // the fourth, however small
+        {0, 0, 64 * mib, true},             // exactly the limit
+        {0, 0, 64 * mib + 4, false},
+        {2, 40 * mib, 24 * mib, true},
+        {2, 40 * mib, 24 * mib + 4, false}, // a third that brings the total over
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fw::PinLimitsAllow(c.count, c.existing, c.added), c.allowed) << c.count << " " << c.existing << " "
+                                                                               << c.added;
+    }
+    EXPECT_EQ(fw::PinPixelBytes(4096, 4096), 64 * mib);
+    EXPECT_EQ(fw::PinPixelBytes(65536, 65536), 16ull * 1024 * mib) << "no 32-bit overflow";
+}
+
+TEST(PinMenu, FourItemsInOrder) {
+    const fw::UniqueMenu menu = fw::BuildPinMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 4);
+    const wchar_t* labels[] = {L"复制原像素图片", L"原像素另存为…", L"隐藏此贴图", L"关闭此贴图"};
+    for (int i = 0; i < 4; ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu.get(), static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, labels[i]);
+        EXPECT_EQ(GetMenuItemID(menu.get(), i), UINT(i + 1));
+    }
+}
+
+}  // namespace
