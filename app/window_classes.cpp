@@ -4,6 +4,7 @@
 #include "res/resource_ids.h"
 #include "output/review_window.h"
 #include "overlay/overlay_window.h"
+#include "ui/coordinate_window.h"
 #include "ui/notices_window.h"
 #include "ui/settings_window.h"
 
@@ -19,7 +20,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
         {L"FernwickEditor", DefWindowProcW},   {L"FernwickPin", DefWindowProcW},
         {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", OverlayWindowProc},
         {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
-        {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", NoticesWindowProc},
+        {L"FernwickCoordinates", CoordinateWindowProc},  {L"FernwickNotices", NoticesWindowProc},
     };
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_FERNWICK));
     for (const ClassEntry& entry : classes) {

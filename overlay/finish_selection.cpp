@@ -13,6 +13,7 @@
 #include "output/clipboard_action.h"
 #include "output/save_as_dialog.h"
 #include "output/save_job.h"
+#include "ui/settings_window.h"
 
 namespace fw {
 namespace {
@@ -49,6 +50,7 @@ void DefineFixedRegionFromOverlay(App& app) {
             return;
         }
         app.liveConfig = updated;
+        SyncSettingsWithFixedRegion(app);
     } catch (const std::exception&) {
         ShowInfo(L"固定区域保存失败，请检查显示布局或重新框选。当前选区已保留。", owner);
         return;
