@@ -272,16 +272,19 @@ TEST_F(SettingsE2E, AutoStartFollowsTheCheckBoxAndIsPutBackWhenTheFileCannotBeWr
     ASSERT_TRUE(fwtest::WaitFor([&] { return fw::ReadConfigFile(ini).Pattern == L"kept_{mode}"; }));
     EXPECT_EQ(RunNow(), foreign);
 
-    // A file that cannot be replaced: the message, and the foreign value back byte for byte.
-    const std::string before = Ini(app);
-    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+    // A file that cannot be replaced (a folder has taken its name; Wine
+    // replaces read-only files): the message, and the foreign value back
+    // byte for byte.
+    ASSERT_TRUE(DeleteFileW(ini.c_str()));
+    ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
     fwtest::ClickControl(settings, 102);
     fwtest::ClickControl(settings, IDOK);
     const std::wstring message = fwtest::TakeMessageBox(app.id());
-    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(message.rfind(L"配置", 0), 0u) << testing::PrintToString(message);
+    EXPECT_EQ(message.rfind(L"配置发布失败：", 0), 0u) << testing::PrintToString(message);
     EXPECT_EQ(RunNow(), foreign);
-    EXPECT_EQ(Ini(app), before);
+    EXPECT_NE(GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_TRUE(fwtest::ListFiles(app.folder(), L"Fernwick.ini.tmp-*").empty());
+    RemoveDirectoryW(ini.c_str());
 }
 
 TEST_F(SettingsE2E, TypedCoordinatesReplaceTheSelectionPixelExactly) {
