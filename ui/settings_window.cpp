@@ -138,17 +138,6 @@ WindowScale* ScaleOf(App& app, HWND window) {
     return found == app.scales.end() ? nullptr : &found->second;
 }
 
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
 void ScrollSettings(App& app, HWND window, int bar, int code) {
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
@@ -339,7 +328,9 @@ void SyncSettingsWithFixedRegion(App& app) {
 void LayoutSettings(App& app, HWND window) {
     WindowScale* scale = ScaleOf(app, window);
     if (!scale || scale->busy) return;
-    const BusyFlag busy(scale->busy);
+    // Setting the bars resizes the client area, which comes back here as
+    // WM_SIZE; nothing below can throw, so the flag is cleared at the end.
+    scale->busy = true;
     const int contentWidth = ScaleDesignValue(kContentDesignWidth, scale->dpi);
     const int contentHeight = ScaleDesignValue(kContentDesignHeight, scale->dpi);
     // Showing or hiding one bar changes the client area the other one sees.
@@ -366,6 +357,7 @@ void LayoutSettings(App& app, HWND window) {
                    ScaleDesignValue(p.y, scale->dpi) - scale->scrollY, ScaleDesignValue(p.width, scale->dpi),
                    ScaleDesignValue(p.height, scale->dpi), TRUE);
     }
+    scale->busy = false;
     InvalidateRect(window, nullptr, TRUE);
 }
 

@@ -38,6 +38,15 @@ protected:
         Pump();
         return app_.settings.window;
     }
+    // Opened, then moved to a 150 % monitor in a window smaller than the
+    // content at that scale, so that both bars are needed.
+    HWND OpenAt144Dpi() {
+        HWND window = Open();
+        RECT suggested = {100, 50, 800, 650};
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+        return window;
+    }
     static void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -134,12 +143,8 @@ TEST_F(SettingsWindowTest, ClosingHidesAndOpeningBringsTheSameWindowBack) {
 }
 
 TEST_F(SettingsWindowTest, At144DpiTheLayoutScalesAndScrollsBothWays) {
-    HWND window = Open();
+    HWND window = OpenAt144Dpi();
     ASSERT_NE(window, nullptr);
-    // A window smaller than the content at 150 %: both bars are needed.
-    RECT suggested = {100, 50, 800, 650};
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    Pump();
     RECT placed = {};
     GetWindowRect(window, &placed);
     EXPECT_EQ(placed.right - placed.left, 700);
@@ -191,11 +196,8 @@ TEST_F(SettingsWindowTest, At144DpiTheLayoutScalesAndScrollsBothWays) {
 }
 
 TEST_F(SettingsWindowTest, TheWheelScrollsLinesAndTheFocusedControlComesIntoView) {
-    HWND window = Open();
+    HWND window = OpenAt144Dpi();
     ASSERT_NE(window, nullptr);
-    RECT suggested = {100, 50, 800, 650};
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    Pump();
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     ASSERT_NE(lines, WHEEL_PAGESCROLL);

@@ -10,9 +10,9 @@ namespace fwtest {
 // The visible settings window of process pid.
 HWND WaitForSettingsWindow(DWORD pid, int timeoutMs = 10000);
 
-// Waits for the program's information box, returns its text and presses OK;
-// empty when no box appears in time.
-std::wstring TakeMessageBox(DWORD pid, int timeoutMs = 10000);
+// Waits for the program's message box, returns its text and answers it with
+// the button answer (OK for information boxes); empty when no box appears.
+std::wstring TakeMessageBox(DWORD pid, int answer = IDOK, int timeoutMs = 10000);
 
 // Clicks a control of a visible window with the real mouse.
 void ClickControl(HWND window, int id);
