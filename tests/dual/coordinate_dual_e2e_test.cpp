@@ -25,7 +25,7 @@ TEST(CoordinateDualE2E, AFixedRegionAcrossMonitorsAsksBeforeGoingAbsolute) {
     const std::string before = fwtest::ReadFileBytes(app.PathIn(L"Fernwick.ini"));
 
     fwtest::ClickControl(settings, 133);
-    HWND coordinates = fwtest::FindTopWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
+    HWND coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
     ASSERT_NE(coordinates, nullptr);
     const wchar_t* const values[] = {L"1800", L"100", L"400", L"200"};  // 120 pixels on the left monitor
     for (int i = 0; i < 4; ++i) SetDlgItemTextW(coordinates, 301 + i, values[i]);
@@ -51,7 +51,7 @@ TEST(CoordinateDualE2E, AFixedRegionAcrossMonitorsAsksBeforeGoingAbsolute) {
 
     // A rectangle in no monitor's area is refused before any question.
     fwtest::ClickControl(settings, 133);
-    coordinates = fwtest::FindTopWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
+    coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
     ASSERT_NE(coordinates, nullptr);
     const wchar_t* const below[] = {L"2000", L"1030", L"100", L"40"};  // under the shorter right monitor
     for (int i = 0; i < 4; ++i) SetDlgItemTextW(coordinates, 301 + i, below[i]);

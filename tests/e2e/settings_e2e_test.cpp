@@ -296,7 +296,7 @@ TEST_F(SettingsE2E, TypedCoordinatesReplaceTheSelectionPixelExactly) {
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
     fwtest::PressKeys({'N'});
-    HWND coordinates = fwtest::FindTopWindow(L"FernwickCoordinates", fw::kCoordinateSelectionTitle, app.id());
+    HWND coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateSelectionTitle, app.id());
     ASSERT_NE(coordinates, nullptr);
     // Nothing selected yet: the monitor under the cursor.
     EXPECT_EQ(fwtest::ControlText(coordinates, 301), L"0");
@@ -336,13 +336,12 @@ TEST_F(SettingsE2E, TypedCoordinatesReplaceTheSelectionPixelExactly) {
 }
 
 TEST_F(SettingsE2E, TypedFixedRegionIsStoredShownAndCapturedByItsHotkey) {
-    const fwtest::PatternWindow pattern(50, 80, 600, 400);
     FernwickInstance app;
     fw::Config config;
     HWND settings = Start(app, config);
     ASSERT_NE(settings, nullptr);
     fwtest::ClickControl(settings, 133);
-    HWND coordinates = fwtest::FindTopWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
+    HWND coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateFixedTitle, app.id());
     ASSERT_NE(coordinates, nullptr);
     EXPECT_EQ(GetWindow(coordinates, GW_OWNER), settings);
     fwtest::SaveScreenshotIfAsked(L"coordinates-fixed");
@@ -362,6 +361,8 @@ TEST_F(SettingsE2E, TypedFixedRegionIsStoredShownAndCapturedByItsHotkey) {
     EXPECT_EQ(fwtest::ControlText(settings, 131), L"固定区域可用：X=100  Y=120  W=300  H=200 px · 显示器锚定");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(settings, 136)));
 
+    // Shown only now, so that no closed window has left a hole in it.
+    const fwtest::PatternWindow pattern(50, 80, 600, 400);
     const fwtest::DecodedPng png = app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F3});
     ASSERT_EQ(png.hr, S_OK);
     ASSERT_EQ(png.width, 300u);

@@ -11,15 +11,19 @@
 
 namespace fwtest {
 
-HWND WaitForSettingsWindow(DWORD pid, int timeoutMs) {
+HWND WaitForShownWindow(const wchar_t* className, const wchar_t* title, DWORD pid, int timeoutMs) {
     HWND found = nullptr;
     WaitFor(
         [&] {
-            found = FindTopWindow(L"FernwickSettings", nullptr, pid, 0);
+            found = FindTopWindow(className, title, pid, 0);
             return found && IsWindowVisible(found);
         },
         timeoutMs);
     return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+HWND WaitForSettingsWindow(DWORD pid, int timeoutMs) {
+    return WaitForShownWindow(L"FernwickSettings", nullptr, pid, timeoutMs);
 }
 
 std::wstring TakeMessageBox(DWORD pid, int answer, int timeoutMs) {

@@ -7,6 +7,9 @@
 
 namespace fwtest {
 
+// A top-level window of process pid once it is shown: the program shows its
+// windows after their controls exist.
+HWND WaitForShownWindow(const wchar_t* className, const wchar_t* title, DWORD pid, int timeoutMs = 10000);
 // The visible settings window of process pid.
 HWND WaitForSettingsWindow(DWORD pid, int timeoutMs = 10000);
 
