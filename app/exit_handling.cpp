@@ -4,6 +4,7 @@
 #include "app/capture_task.h"
 #include "app/tray_icon.h"
 #include "output/review_window.h"
+#include "ui/settings_window.h"
 
 namespace fw {
 
@@ -64,6 +65,7 @@ void OnDisplayChange(App& app) {
         CancelTask(app);
         ShowTrayBalloon(L"显示布局已变化，本次框选已取消。", false);
     }
+    RefreshSettingsStatus(app);
 }
 
 bool SessionEventCancelsCapture(WPARAM event) { return event <= 7 && ((0xD4u >> event) & 1u) != 0; }

@@ -6,6 +6,7 @@
 #include "output/review_window.h"
 #include "overlay/overlay_window.h"
 #include "pin/pin_window_proc.h"
+#include "ui/coordinate_window.h"
 #include "ui/notices_window.h"
 #include "ui/settings_window.h"
 
@@ -16,12 +17,11 @@ void RegisterWindowClasses(HINSTANCE instance) {
         const wchar_t* name;
         WNDPROC procedure;
     };
-    // Windows whose own procedures are not written yet use the default one.
     const ClassEntry classes[] = {
         {L"FernwickEditor", EditorWindowProc},   {L"FernwickPin", PinWindowProc},
         {L"FernwickHost", HostWindowProc},     {L"FernwickOverlay", OverlayWindowProc},
         {L"FernwickSettings", SettingsWindowProc}, {L"FernwickReview", ReviewWindowProc},
-        {L"FernwickCoordinates", DefWindowProcW},  {L"FernwickNotices", NoticesWindowProc},
+        {L"FernwickCoordinates", CoordinateWindowProc},  {L"FernwickNotices", NoticesWindowProc},
     };
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_FERNWICK));
     for (const ClassEntry& entry : classes) {

@@ -16,10 +16,14 @@ HotkeyBinding DefaultHotkey(int slot) {
     }
 }
 
-std::wstring ExecutableDirectory() {
+std::wstring ExecutablePath() {
     std::vector<wchar_t> buffer(32768);
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    std::wstring path(buffer.data(), length < buffer.size() ? length : 0);
+    return std::wstring(buffer.data(), length < buffer.size() ? length : 0);
+}
+
+std::wstring ExecutableDirectory() {
+    const std::wstring path = ExecutablePath();
     const size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
 }

@@ -25,7 +25,9 @@ constexpr const wchar_t* kDefaultPattern = L"shot_{yyyy}{MM}{dd}_{HH}{mm}{ss}_{f
 // window, delayed).
 HotkeyBinding DefaultHotkey(int slot);
 
-// The folder holding the running executable (the default save folder).
+// The running executable's full path, and the folder holding it (the default
+// save folder).
+std::wstring ExecutablePath();
 std::wstring ExecutableDirectory();
 
 struct Config {

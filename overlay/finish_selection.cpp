@@ -17,6 +17,7 @@
 #include "output/save_job.h"
 #include "overlay/selection_geometry.h"
 #include "pin/pin_window.h"
+#include "ui/settings_window.h"
 
 namespace fw {
 namespace {
@@ -63,6 +64,7 @@ void DefineFixedRegionFromOverlay(App& app) {
             return;
         }
         app.liveConfig = updated;
+        SyncSettingsWithFixedRegion(app);
     } catch (const std::exception&) {
         if (busy.SameTask()) ShowInfo(L"固定区域保存失败，请检查显示布局或重新框选。当前选区已保留。", owner);
         return;

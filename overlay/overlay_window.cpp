@@ -17,6 +17,7 @@
 #include "overlay/overlay_toolbar.h"
 #include "overlay/selection_geometry.h"
 #include "overlay/window_picking.h"
+#include "ui/coordinate_window.h"
 
 namespace fw {
 namespace {
@@ -392,7 +393,7 @@ void RunOverlayCommand(App& app, int command) {
             app.selectionState.selection = {};
             app.selectionState.keyboardHandle = kNoKeyboardHandle;
             break;
-        case OverlayCoordinates: break;  // the coordinate window comes later
+        case OverlayCoordinates: OpenCoordinateDialog(app, false); break;
         default: FinishSelection(app, command); break;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/system_functions.h"
 #include "ui/dpi_math.h"
+#include "ui/settings_window.h"
 
 namespace fw {
 
@@ -57,6 +58,7 @@ void ApplyWindowDpi(App& app, HWND window, int dpi, const RECT* suggested) {
     }
     // The controls hold the new font now; only then may the old one go.
     scale.font = std::move(font);
+    if (window == app.settings.window) LayoutSettings(app, window);
     InvalidateRect(window, nullptr, TRUE);
 }
 
