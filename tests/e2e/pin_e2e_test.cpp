@@ -17,6 +17,7 @@
 #include "pattern_window.h"
 #include "pin_driving.h"
 #include "pixel_checks.h"
+#include "review_driving.h"
 #include "save_dialog_driving.h"
 #include "test_support.h"
 #include "tray_balloon.h"
@@ -64,6 +65,16 @@ bool ShowsOneToOne(HWND pin, const fwtest::PatternWindow& pattern, const fw::Pix
     });
 }
 
+// A helper process's pattern window at the origin has been painted: checked
+// in part away from the corner, where the shell's tray window may sit.
+bool HelperPatternShown(const fw::PixelRect& part) {
+    return fwtest::WaitFor([&] {
+        return fwtest::Mismatches(*fwtest::ReadScreen(part), part, [](int x, int y) {
+                   return fwtest::kBlack | fwtest::PatternColor(x, y);
+               }) == 0;
+    });
+}
+
 BYTE LayeredAlpha(HWND window) {
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -100,28 +111,34 @@ TEST_F(PinE2E, PressingPShowsTheSelectionAsATopmostPinAtItsOwnPixels) {
 }
 
 TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
-    const fwtest::PatternWindow under(0, 0, 900, 700);
+    const fwtest::PatternWindow pattern(700, 400, 600, 400);
     FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}";
     ASSERT_TRUE(app.StartWith(config));
-    const fw::PixelRect selection{500, 400, 760, 600};
+    const fw::PixelRect selection{760, 450, 1020, 650};
     const HWND pin = PinSelection(app, selection);
     ASSERT_NE(pin, nullptr);
-    ASSERT_TRUE(ShowsOneToOne(pin, under, selection));
-    RECT frame = {};
-    GetWindowRect(pin, &frame);
+    ASSERT_TRUE(ShowsOneToOne(pin, pattern, selection));
+    RECT r = {};
+    GetWindowRect(pin, &r);
+    const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
+    // What the screen shows there without the pin, hidden from the tray.
+    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app.id(), 0));
+    const fw::ImagePtr beneath = fwtest::ReadScreen(frame);
+    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app.id(), 1));
+    ASSERT_TRUE(ShowsOneToOne(pin, pattern, selection));
 
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     ASSERT_EQ(app.WaitForShots(1).size(), 1u);
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\fullscreen.png");
     ASSERT_EQ(png.hr, S_OK);
-    // Where the pin stood, the capture shows what is beneath it.
-    EXPECT_EQ(fwtest::Mismatches(png, {frame.left, frame.top, frame.right, frame.bottom}, 0, 0,
-                                 [&](int x, int y) { return under.ExpectedAt(x, y); }),
+    EXPECT_EQ(fwtest::Mismatches(png, frame, 0, 0,
+                                 [&](int x, int y) { return beneath->PixelAt(x - frame.left, y - frame.top); }),
               0u);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
-    EXPECT_TRUE(ShowsOneToOne(pin, under, selection));
+    EXPECT_TRUE(ShowsOneToOne(pin, pattern, selection)) << "the pin is back";
 }
 
 TEST_F(PinE2E, WheelZoomsCtrlWheelFadesAndDraggingThePictureMovesThePin) {
@@ -235,36 +252,49 @@ TEST_F(PinE2E, SaveAsFromAPinNamesItPinAndLeavesTheLastRegionUnknown) {
     EXPECT_TRUE(IsWindowVisible(pin));
 }
 
-TEST_F(PinE2E, CopyFromAPinIsRefusedWhileACountdownRuns) {
+TEST_F(PinE2E, CopyFromAPinIsRefusedWhileAnotherResultWaits) {
     const fwtest::PatternWindow pattern(700, 400, 600, 400);
     FernwickInstance app;
     fw::Config config;
-    config.Delay = 4;
-    config.DelayMode = fw::DelayModeFullScreen;
+    config.SaveMode = fw::SaveModeAskPath;
     config.Pattern = L"{mode}";
     ASSERT_TRUE(app.StartWith(config));
     const HWND pin = PinSelection(app, {760, 450, 960, 600});
     ASSERT_NE(pin, nullptr);
     fwtest::ClearClipboard();
 
-    PostMessageW(app.host(), WM_COMMAND, 1005, 0);
-    ASSERT_NE(fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id()), nullptr);
+    // A full-screen capture waits in the save dialog: its task is running.
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const HWND dialog = fwtest::WaitForSaveDialog(app.id());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
     ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 1));
-    EXPECT_TRUE(fwtest::WaitForBalloon(L"请先完成当前截图任务。"));
-    // The countdown goes on to its own capture; the pin's copy never started.
-    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
-    EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\fullscreen.png"));
+    // The shell may still be showing an earlier balloon before this one.
+    EXPECT_TRUE(fwtest::WaitForBalloon(L"请先完成当前截图任务。", 30000));
+    EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0) << "nothing was copied";
+    EXPECT_TRUE(IsWindow(dialog)) << "the waiting result is untouched";
+    EXPECT_EQ(fwtest::FileNameIn(dialog), L"fullscreen.png");
+
+    fwtest::CancelDialog(dialog);
+    const fwtest::ReviewWindowView review(app.id());
+    ASSERT_TRUE(review.Exists());
+    PostMessageW(review.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !review.Exists(); }));
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty());
     EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
+    EXPECT_TRUE(IsWindowVisible(pin));
 }
 
-// Two pins over a pattern, the second translucent; with FW_SCREENSHOT_DIR set
 // the screen is saved there as pins.png to be looked at.
 TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
-    const fwtest::PatternWindow pattern(0, 0, 1400, 900);
+    // In another process, so that it repaints around the pins as they move.
+    fwtest::Process helper(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 0 0 1400 900 UnderThePins normal");
+    ASSERT_NE(fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"UnderThePins", helper.id()), nullptr);
+    ASSERT_TRUE(HelperPatternShown({300, 300, 1400, 900}));
     FernwickInstance app;
     ASSERT_TRUE(app.StartWith(fw::Config()));
-    const HWND first = PinSelection(app, {900, 500, 1200, 700});
+    const fw::PixelRect firstSelection{900, 500, 1200, 700};
+    const HWND first = PinSelection(app, firstSelection);
     ASSERT_NE(first, nullptr);
     const HWND second = PinSelection(app, {300, 600, 560, 800});
     ASSERT_NE(second, nullptr);
@@ -275,6 +305,13 @@ TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
     EXPECT_TRUE(fwtest::WaitFor([&] { return LayeredAlpha(second) == 155; })) << int(LayeredAlpha(second));
     EXPECT_EQ(LayeredAlpha(first), 255);
     EXPECT_EQ(PinWindows(app.id(), true).size(), 2u);
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        const fw::PixelRect client = fwtest::ClientOnScreen(first);
+        return fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
+                   return fwtest::kBlack |
+                          fwtest::PatternColor(x - client.left + firstSelection.left, y - client.top + firstSelection.top);
+               }) == 0;
+    }));
 
     const std::wstring folder = fwtest::EnvVar(L"FW_SCREENSHOT_DIR");
     if (!folder.empty()) {
