@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ using fwtest::PinWindows;
 
 constexpr const wchar_t* kProductTitle = L"Fernwick 蕨影匣";
 
-class PinE2E : public fwtest::ComTest {};
-
 // Selects rect in a new region capture and pins it with P; the new pin window.
 HWND PinSelection(const FernwickInstance& app, const fw::PixelRect& rect) {
     const std::vector<HWND> before = PinWindows(app.id());
@@ -45,6 +44,19 @@ HWND PinSelection(const FernwickInstance& app, const fw::PixelRect& rect) {
     }
     return nullptr;
 }
+
+// The program started over a pattern window of this process; its pins
+// show parts of that pattern.
+class PinE2E : public fwtest::ComTest {
+protected:
+    HWND StartAndPin(const fw::Config& config, const fw::PixelRect& selection) {
+        pattern_.emplace(700, 400, 600, 400);
+        return app_.StartWith(config) ? PinSelection(app_, selection) : nullptr;
+    }
+
+    std::optional<fwtest::PatternWindow> pattern_;
+    FernwickInstance app_;
+};
 
 POINT CentreOf(HWND window) {
     const fw::PixelRect r = fwtest::ClientOnScreen(window);
@@ -97,55 +109,46 @@ void ClickPin(HWND pin) {
 }
 
 TEST_F(PinE2E, PressingPShowsTheSelectionAsATopmostPinAtItsOwnPixels) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(fw::Config(), selection);
     ASSERT_NE(pin, nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(pin, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_TRUE(ShowsOneToOne(pin, pattern, selection));
-    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0), nullptr);
-    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0), nullptr) << "the task has ended";
-    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty()) << "pinning writes no file";
+    EXPECT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
+    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app_.id(), 0), nullptr);
+    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0), nullptr) << "the task has ended";
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*").empty()) << "pinning writes no file";
 }
 
 TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}";
-    ASSERT_TRUE(app.StartWith(config));
     const fw::PixelRect selection{760, 450, 1020, 650};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(config, selection);
     ASSERT_NE(pin, nullptr);
-    ASSERT_TRUE(ShowsOneToOne(pin, pattern, selection));
+    ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
     RECT r = {};
     GetWindowRect(pin, &r);
     const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
     // What the screen shows there without the pin, hidden from the tray.
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    ASSERT_TRUE(fwtest::WaitForVisiblePins(app.id(), 0));
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
     const fw::ImagePtr beneath = fwtest::ReadScreen(frame);
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    ASSERT_TRUE(fwtest::WaitForVisiblePins(app.id(), 1));
-    ASSERT_TRUE(ShowsOneToOne(pin, pattern, selection));
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 1));
+    ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
 
-    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\fullscreen.png");
+    PostMessageW(app_.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app_.WaitForShots(1).size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\fullscreen.png");
     ASSERT_EQ(png.hr, S_OK);
     EXPECT_EQ(fwtest::Mismatches(png, frame, 0, 0,
                                  [&](int x, int y) { return beneath->PixelAt(x - frame.left, y - frame.top); }),
               0u);
-    EXPECT_TRUE(ShowsOneToOne(pin, pattern, selection)) << "the pin is back";
+    EXPECT_TRUE(ShowsOneToOne(pin, *pattern_, selection)) << "the pin is back";
 }
 
 TEST_F(PinE2E, WheelZoomsCtrlWheelFadesAndDraggingThePictureMovesThePin) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
-    const HWND pin = PinSelection(app, {760, 450, 960, 600});
+    const HWND pin = StartAndPin(fw::Config(), {760, 450, 960, 600});
     ASSERT_NE(pin, nullptr);
     ClickPin(pin);
     fwtest::Wheel(WHEEL_DELTA);
@@ -168,42 +171,37 @@ TEST_F(PinE2E, WheelZoomsCtrlWheelFadesAndDraggingThePictureMovesThePin) {
 }
 
 TEST_F(PinE2E, AFourthPinIsRefusedAndTheTrayHidesShowsAndClosesAll) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
-    for (int i = 0; i < 3; ++i) ASSERT_NE(PinSelection(app, {760 + 20 * i, 450, 860 + 20 * i, 520}), nullptr) << i;
+    ASSERT_NE(StartAndPin(fw::Config(), {760, 450, 860, 520}), nullptr);
+    for (int i = 1; i < 3; ++i) ASSERT_NE(PinSelection(app_, {760 + 20 * i, 450, 860 + 20 * i, 520}), nullptr) << i;
 
-    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    PostMessageW(app_.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
     fwtest::DragOnOverlay(800, 500, 900, 560);
     fwtest::PressKeys({'P'});
-    const HWND box = fwtest::FindTopWindow(L"#32770", kProductTitle, app.id());
+    const HWND box = fwtest::FindTopWindow(L"#32770", kProductTitle, app_.id());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(fwtest::MessageBoxText(box), L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。");
-    EXPECT_TRUE(fwtest::AnswerMessageBox(app.id(), kProductTitle, IDOK));
+    EXPECT_TRUE(fwtest::AnswerMessageBox(app_.id(), kProductTitle, IDOK));
     // The refused picture stays in the review window; the three pins stay.
-    const HWND review = fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id());
+    const HWND review = fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id());
     ASSERT_NE(review, nullptr);
-    EXPECT_EQ(PinWindows(app.id(), true).size(), 3u);
+    EXPECT_EQ(PinWindows(app_.id(), true).size(), 3u);
     PostMessageW(review, WM_CLOSE, 0, 0);
     ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindow(review); }));
-    EXPECT_EQ(PinWindows(app.id(), true).size(), 3u);
+    EXPECT_EQ(PinWindows(app_.id(), true).size(), 3u);
 
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    EXPECT_TRUE(fwtest::WaitForVisiblePins(app.id(), 0));
-    EXPECT_EQ(PinWindows(app.id()).size(), 3u) << "hidden, not closed";
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    EXPECT_TRUE(fwtest::WaitForVisiblePins(app.id(), 3));
-    PostMessageW(app.host(), WM_COMMAND, 1036, 0);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return PinWindows(app.id()).empty(); }));
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    EXPECT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
+    EXPECT_EQ(PinWindows(app_.id()).size(), 3u) << "hidden, not closed";
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    EXPECT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 3));
+    PostMessageW(app_.host(), WM_COMMAND, 1036, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return PinWindows(app_.id()).empty(); }));
 }
 
 TEST_F(PinE2E, CopyFromAZoomedPinPutsItsOwnPixelsOnTheClipboard) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(fw::Config(), selection);
     ASSERT_NE(pin, nullptr);
     ClickPin(pin);
     fwtest::Wheel(WHEEL_DELTA);
@@ -215,57 +213,51 @@ TEST_F(PinE2E, CopyFromAZoomedPinPutsItsOwnPixelsOnTheClipboard) {
     ASSERT_TRUE(fwtest::WaitFor([&] { return (copied = fwtest::ClipboardDibImage()) != nullptr; }));
     EXPECT_EQ(copied->width, 200);
     EXPECT_EQ(copied->height, 150);
-    EXPECT_EQ(fwtest::Mismatches(*copied, selection, [&](int x, int y) { return pattern.ExpectedAt(x, y); }), 0u);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0); }))
+    EXPECT_EQ(fwtest::Mismatches(*copied, selection, [&](int x, int y) { return pattern_->ExpectedAt(x, y); }), 0u);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0); }))
         << "the copy's task ended";
     EXPECT_EQ(ClientWidth(pin), 220) << "the pin keeps its zoom";
     EXPECT_TRUE(IsWindowVisible(pin));
 }
 
 TEST_F(PinE2E, SaveAsFromAPinNamesItPinAndLeavesTheLastRegionUnknown) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}";
-    ASSERT_TRUE(app.StartWith(config));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(config, selection);
     ASSERT_NE(pin, nullptr);
 
     ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 2));
-    const HWND dialog = fwtest::WaitForSaveDialog(app.id());
+    const HWND dialog = fwtest::WaitForSaveDialog(app_.id());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(fwtest::FileNameIn(dialog), L"pin_200x150.png");
-    const std::wstring target = app.ShotsFolder() + L"\\from-pin.png";
+    const std::wstring target = app_.ShotsFolder() + L"\\from-pin.png";
     fwtest::ChooseFileName(dialog, target);
     ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::FileExists(target); }));
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(target);
     ASSERT_EQ(png.hr, S_OK);
     EXPECT_EQ(fwtest::Mismatches(png, selection, selection.left, selection.top,
-                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+                                 [&](int x, int y) { return pattern_->ExpectedAt(x, y); }),
               0u);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0); }));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0); }));
 
     // Neither pinning nor saving the pin made a last region: capturing it asks.
-    PostMessageW(app.host(), WM_COMMAND, 1003, 0);
-    EXPECT_TRUE(fwtest::AnswerMessageBox(app.id(), kProductTitle, IDNO));
+    PostMessageW(app_.host(), WM_COMMAND, 1003, 0);
+    EXPECT_TRUE(fwtest::AnswerMessageBox(app_.id(), kProductTitle, IDNO));
     EXPECT_TRUE(IsWindowVisible(pin));
 }
 
 TEST_F(PinE2E, CopyFromAPinIsRefusedWhileAnotherResultWaits) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
     fw::Config config;
     config.SaveMode = fw::SaveModeAskPath;
     config.Pattern = L"{mode}";
-    ASSERT_TRUE(app.StartWith(config));
-    const HWND pin = PinSelection(app, {760, 450, 960, 600});
+    const HWND pin = StartAndPin(config, {760, 450, 960, 600});
     ASSERT_NE(pin, nullptr);
     fwtest::ClearClipboard();
 
     // A full-screen capture waits in the save dialog: its task is running.
-    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-    const HWND dialog = fwtest::WaitForSaveDialog(app.id());
+    PostMessageW(app_.host(), WM_COMMAND, 1002, 0);
+    const HWND dialog = fwtest::WaitForSaveDialog(app_.id());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
     ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 1));
@@ -276,11 +268,11 @@ TEST_F(PinE2E, CopyFromAPinIsRefusedWhileAnotherResultWaits) {
     EXPECT_EQ(fwtest::FileNameIn(dialog), L"fullscreen.png");
 
     fwtest::CancelDialog(dialog);
-    const fwtest::ReviewWindowView review(app.id());
+    const fwtest::ReviewWindowView review(app_.id());
     ASSERT_TRUE(review.Exists());
     PostMessageW(review.window(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(fwtest::WaitFor([&] { return !review.Exists(); }));
-    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty());
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*").empty());
     EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
     EXPECT_TRUE(IsWindowVisible(pin));
 }
