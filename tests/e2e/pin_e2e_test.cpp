@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pattern_window.h"
 #include "pin_driving.h"
 #include "pixel_checks.h"
+#include "review_driving.h"
 #include "save_dialog_driving.h"
 #include "test_support.h"
 #include "tray_balloon.h"
@@ -28,8 +30,6 @@ using fwtest::FernwickInstance;
 using fwtest::PinWindows;
 
 constexpr const wchar_t* kProductTitle = L"Fernwick 蕨影匣";
-
-class PinE2E : public fwtest::ComTest {};
 
 // Selects rect in a new region capture and pins it with P; the new pin window.
 HWND PinSelection(const FernwickInstance& app, const fw::PixelRect& rect) {
@@ -44,6 +44,19 @@ HWND PinSelection(const FernwickInstance& app, const fw::PixelRect& rect) {
     }
     return nullptr;
 }
+
+// The program started over a pattern window of this process; its pins
+// show parts of that pattern.
+class PinE2E : public fwtest::ComTest {
+protected:
+    HWND StartAndPin(const fw::Config& config, const fw::PixelRect& selection) {
+        pattern_.emplace(700, 400, 600, 400);
+        return app_.StartWith(config) ? PinSelection(app_, selection) : nullptr;
+    }
+
+    std::optional<fwtest::PatternWindow> pattern_;
+    FernwickInstance app_;
+};
 
 POINT CentreOf(HWND window) {
     const fw::PixelRect r = fwtest::ClientOnScreen(window);
@@ -60,6 +73,16 @@ bool ShowsOneToOne(HWND pin, const fwtest::PatternWindow& pattern, const fw::Pix
         }
         return fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
                    return pattern.ExpectedAt(x - client.left + selection.left, y - client.top + selection.top);
+               }) == 0;
+    });
+}
+
+// A helper process's pattern window at the origin has been painted: checked
+// in part away from the corner, where the shell's tray window may sit.
+bool HelperPatternShown(const fw::PixelRect& part) {
+    return fwtest::WaitFor([&] {
+        return fwtest::Mismatches(*fwtest::ReadScreen(part), part, [](int x, int y) {
+                   return fwtest::kBlack | fwtest::PatternColor(x, y);
                }) == 0;
     });
 }
@@ -86,49 +109,46 @@ void ClickPin(HWND pin) {
 }
 
 TEST_F(PinE2E, PressingPShowsTheSelectionAsATopmostPinAtItsOwnPixels) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(fw::Config(), selection);
     ASSERT_NE(pin, nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(pin, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_TRUE(ShowsOneToOne(pin, pattern, selection));
-    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 0), nullptr);
-    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0), nullptr) << "the task has ended";
-    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty()) << "pinning writes no file";
+    EXPECT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
+    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app_.id(), 0), nullptr);
+    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0), nullptr) << "the task has ended";
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*").empty()) << "pinning writes no file";
 }
 
 TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
-    const fwtest::PatternWindow under(0, 0, 900, 700);
-    FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}";
-    ASSERT_TRUE(app.StartWith(config));
-    const fw::PixelRect selection{500, 400, 760, 600};
-    const HWND pin = PinSelection(app, selection);
+    const fw::PixelRect selection{760, 450, 1020, 650};
+    const HWND pin = StartAndPin(config, selection);
     ASSERT_NE(pin, nullptr);
-    ASSERT_TRUE(ShowsOneToOne(pin, under, selection));
-    RECT frame = {};
-    GetWindowRect(pin, &frame);
+    ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
+    RECT r = {};
+    GetWindowRect(pin, &r);
+    const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
+    // What the screen shows there without the pin, hidden from the tray.
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
+    const fw::ImagePtr beneath = fwtest::ReadScreen(frame);
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 1));
+    ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
 
-    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
-    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\fullscreen.png");
+    PostMessageW(app_.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app_.WaitForShots(1).size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\fullscreen.png");
     ASSERT_EQ(png.hr, S_OK);
-    // Where the pin stood, the capture shows what is beneath it.
-    EXPECT_EQ(fwtest::Mismatches(png, {frame.left, frame.top, frame.right, frame.bottom}, 0, 0,
-                                 [&](int x, int y) { return under.ExpectedAt(x, y); }),
+    EXPECT_EQ(fwtest::Mismatches(png, frame, 0, 0,
+                                 [&](int x, int y) { return beneath->PixelAt(x - frame.left, y - frame.top); }),
               0u);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
-    EXPECT_TRUE(ShowsOneToOne(pin, under, selection));
+    EXPECT_TRUE(ShowsOneToOne(pin, *pattern_, selection)) << "the pin is back";
 }
 
 TEST_F(PinE2E, WheelZoomsCtrlWheelFadesAndDraggingThePictureMovesThePin) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
-    const HWND pin = PinSelection(app, {760, 450, 960, 600});
+    const HWND pin = StartAndPin(fw::Config(), {760, 450, 960, 600});
     ASSERT_NE(pin, nullptr);
     ClickPin(pin);
     fwtest::Wheel(WHEEL_DELTA);
@@ -151,42 +171,37 @@ TEST_F(PinE2E, WheelZoomsCtrlWheelFadesAndDraggingThePictureMovesThePin) {
 }
 
 TEST_F(PinE2E, AFourthPinIsRefusedAndTheTrayHidesShowsAndClosesAll) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
-    for (int i = 0; i < 3; ++i) ASSERT_NE(PinSelection(app, {760 + 20 * i, 450, 860 + 20 * i, 520}), nullptr) << i;
+    ASSERT_NE(StartAndPin(fw::Config(), {760, 450, 860, 520}), nullptr);
+    for (int i = 1; i < 3; ++i) ASSERT_NE(PinSelection(app_, {760 + 20 * i, 450, 860 + 20 * i, 520}), nullptr) << i;
 
-    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    PostMessageW(app_.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
     fwtest::DragOnOverlay(800, 500, 900, 560);
     fwtest::PressKeys({'P'});
-    const HWND box = fwtest::FindTopWindow(L"#32770", kProductTitle, app.id());
+    const HWND box = fwtest::FindTopWindow(L"#32770", kProductTitle, app_.id());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(fwtest::MessageBoxText(box), L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。");
-    EXPECT_TRUE(fwtest::AnswerMessageBox(app.id(), kProductTitle, IDOK));
+    EXPECT_TRUE(fwtest::AnswerMessageBox(app_.id(), kProductTitle, IDOK));
     // The refused picture stays in the review window; the three pins stay.
-    const HWND review = fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id());
+    const HWND review = fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id());
     ASSERT_NE(review, nullptr);
-    EXPECT_EQ(PinWindows(app.id(), true).size(), 3u);
+    EXPECT_EQ(PinWindows(app_.id(), true).size(), 3u);
     PostMessageW(review, WM_CLOSE, 0, 0);
     ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindow(review); }));
-    EXPECT_EQ(PinWindows(app.id(), true).size(), 3u);
+    EXPECT_EQ(PinWindows(app_.id(), true).size(), 3u);
 
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    EXPECT_TRUE(fwtest::WaitForVisiblePins(app.id(), 0));
-    EXPECT_EQ(PinWindows(app.id()).size(), 3u) << "hidden, not closed";
-    PostMessageW(app.host(), WM_COMMAND, 1035, 0);
-    EXPECT_TRUE(fwtest::WaitForVisiblePins(app.id(), 3));
-    PostMessageW(app.host(), WM_COMMAND, 1036, 0);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return PinWindows(app.id()).empty(); }));
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    EXPECT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
+    EXPECT_EQ(PinWindows(app_.id()).size(), 3u) << "hidden, not closed";
+    PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
+    EXPECT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 3));
+    PostMessageW(app_.host(), WM_COMMAND, 1036, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return PinWindows(app_.id()).empty(); }));
 }
 
 TEST_F(PinE2E, CopyFromAZoomedPinPutsItsOwnPixelsOnTheClipboard) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
-    ASSERT_TRUE(app.StartWith(fw::Config()));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(fw::Config(), selection);
     ASSERT_NE(pin, nullptr);
     ClickPin(pin);
     fwtest::Wheel(WHEEL_DELTA);
@@ -198,73 +213,80 @@ TEST_F(PinE2E, CopyFromAZoomedPinPutsItsOwnPixelsOnTheClipboard) {
     ASSERT_TRUE(fwtest::WaitFor([&] { return (copied = fwtest::ClipboardDibImage()) != nullptr; }));
     EXPECT_EQ(copied->width, 200);
     EXPECT_EQ(copied->height, 150);
-    EXPECT_EQ(fwtest::Mismatches(*copied, selection, [&](int x, int y) { return pattern.ExpectedAt(x, y); }), 0u);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0); }))
+    EXPECT_EQ(fwtest::Mismatches(*copied, selection, [&](int x, int y) { return pattern_->ExpectedAt(x, y); }), 0u);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0); }))
         << "the copy's task ended";
     EXPECT_EQ(ClientWidth(pin), 220) << "the pin keeps its zoom";
     EXPECT_TRUE(IsWindowVisible(pin));
 }
 
 TEST_F(PinE2E, SaveAsFromAPinNamesItPinAndLeavesTheLastRegionUnknown) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}";
-    ASSERT_TRUE(app.StartWith(config));
     const fw::PixelRect selection{760, 450, 960, 600};
-    const HWND pin = PinSelection(app, selection);
+    const HWND pin = StartAndPin(config, selection);
     ASSERT_NE(pin, nullptr);
 
     ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 2));
-    const HWND dialog = fwtest::WaitForSaveDialog(app.id());
+    const HWND dialog = fwtest::WaitForSaveDialog(app_.id());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(fwtest::FileNameIn(dialog), L"pin_200x150.png");
-    const std::wstring target = app.ShotsFolder() + L"\\from-pin.png";
+    const std::wstring target = app_.ShotsFolder() + L"\\from-pin.png";
     fwtest::ChooseFileName(dialog, target);
     ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::FileExists(target); }));
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(target);
     ASSERT_EQ(png.hr, S_OK);
     EXPECT_EQ(fwtest::Mismatches(png, selection, selection.left, selection.top,
-                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+                                 [&](int x, int y) { return pattern_->ExpectedAt(x, y); }),
               0u);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id(), 0); }));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0); }));
 
     // Neither pinning nor saving the pin made a last region: capturing it asks.
-    PostMessageW(app.host(), WM_COMMAND, 1003, 0);
-    EXPECT_TRUE(fwtest::AnswerMessageBox(app.id(), kProductTitle, IDNO));
+    PostMessageW(app_.host(), WM_COMMAND, 1003, 0);
+    EXPECT_TRUE(fwtest::AnswerMessageBox(app_.id(), kProductTitle, IDNO));
     EXPECT_TRUE(IsWindowVisible(pin));
 }
 
-TEST_F(PinE2E, CopyFromAPinIsRefusedWhileACountdownRuns) {
-    const fwtest::PatternWindow pattern(700, 400, 600, 400);
-    FernwickInstance app;
+TEST_F(PinE2E, CopyFromAPinIsRefusedWhileAnotherResultWaits) {
     fw::Config config;
-    config.Delay = 4;
-    config.DelayMode = fw::DelayModeFullScreen;
+    config.SaveMode = fw::SaveModeAskPath;
     config.Pattern = L"{mode}";
-    ASSERT_TRUE(app.StartWith(config));
-    const HWND pin = PinSelection(app, {760, 450, 960, 600});
+    const HWND pin = StartAndPin(config, {760, 450, 960, 600});
     ASSERT_NE(pin, nullptr);
     fwtest::ClearClipboard();
 
-    PostMessageW(app.host(), WM_COMMAND, 1005, 0);
-    ASSERT_NE(fwtest::FindTopWindow(L"FernwickReview", nullptr, app.id()), nullptr);
+    // A full-screen capture waits in the save dialog: its task is running.
+    PostMessageW(app_.host(), WM_COMMAND, 1002, 0);
+    const HWND dialog = fwtest::WaitForSaveDialog(app_.id());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
     ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 1));
-    EXPECT_TRUE(fwtest::WaitForBalloon(L"请先完成当前截图任务。"));
-    // The countdown goes on to its own capture; the pin's copy never started.
-    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
-    EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\fullscreen.png"));
+    // The shell may still be showing an earlier balloon before this one.
+    EXPECT_TRUE(fwtest::WaitForBalloon(L"请先完成当前截图任务。", 30000));
+    EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0) << "nothing was copied";
+    EXPECT_TRUE(IsWindow(dialog)) << "the waiting result is untouched";
+    EXPECT_EQ(fwtest::FileNameIn(dialog), L"fullscreen.png");
+
+    fwtest::CancelDialog(dialog);
+    const fwtest::ReviewWindowView review(app_.id());
+    ASSERT_TRUE(review.Exists());
+    PostMessageW(review.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !review.Exists(); }));
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*").empty());
     EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
+    EXPECT_TRUE(IsWindowVisible(pin));
 }
 
-// Two pins over a pattern, the second translucent; with FW_SCREENSHOT_DIR set
 // the screen is saved there as pins.png to be looked at.
 TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
-    const fwtest::PatternWindow pattern(0, 0, 1400, 900);
+    // In another process, so that it repaints around the pins as they move.
+    fwtest::Process helper(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 0 0 1400 900 UnderThePins normal");
+    ASSERT_NE(fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"UnderThePins", helper.id()), nullptr);
+    ASSERT_TRUE(HelperPatternShown({300, 300, 1400, 900}));
     FernwickInstance app;
     ASSERT_TRUE(app.StartWith(fw::Config()));
-    const HWND first = PinSelection(app, {900, 500, 1200, 700});
+    const fw::PixelRect firstSelection{900, 500, 1200, 700};
+    const HWND first = PinSelection(app, firstSelection);
     ASSERT_NE(first, nullptr);
     const HWND second = PinSelection(app, {300, 600, 560, 800});
     ASSERT_NE(second, nullptr);
@@ -275,6 +297,13 @@ TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
     EXPECT_TRUE(fwtest::WaitFor([&] { return LayeredAlpha(second) == 155; })) << int(LayeredAlpha(second));
     EXPECT_EQ(LayeredAlpha(first), 255);
     EXPECT_EQ(PinWindows(app.id(), true).size(), 2u);
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        const fw::PixelRect client = fwtest::ClientOnScreen(first);
+        return fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
+                   return fwtest::kBlack |
+                          fwtest::PatternColor(x - client.left + firstSelection.left, y - client.top + firstSelection.top);
+               }) == 0;
+    }));
 
     const std::wstring folder = fwtest::EnvVar(L"FW_SCREENSHOT_DIR");
     if (!folder.empty()) {

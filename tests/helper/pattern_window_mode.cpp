@@ -1,6 +1,6 @@
-// fw_test_helper.exe pattern_window X Y WIDTH HEIGHT TITLE
-// Shows a topmost pattern window of another process (the program never
-// captures or picks its own windows) until it is closed.
+// fw_test_helper.exe pattern_window X Y WIDTH HEIGHT TITLE [normal]
+// Shows a pattern window of another process (the program never captures or
+// picks its own windows) until it is closed; topmost unless "normal" follows.
 #include <windows.h>
 
 #include <string>
@@ -16,7 +16,8 @@ int Run(const std::vector<std::wstring>& args) {
     const int y = std::stoi(args[1]);
     const int width = std::stoi(args[2]);
     const int height = std::stoi(args[3]);
-    fwtest::PatternWindow window(x, y, width, height, args[4].c_str(), true);
+    const bool topmost = args.size() < 6 || args[5] != L"normal";
+    fwtest::PatternWindow window(x, y, width, height, args[4].c_str(), true, topmost);
     if (!window.hwnd()) return 1;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

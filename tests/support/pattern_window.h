@@ -21,15 +21,17 @@ inline uint32_t PatternColor(int x, int y) {
 
 class PatternWindow {
 public:
+    // Topmost unless told otherwise: a window that is not stays below the
+    // program's topmost windows even when it is activated.
     PatternWindow(int x, int y, int width, int height, const wchar_t* title = L"Fernwick test pattern",
-                  bool quitOnDestroy = false)
+                  bool quitOnDestroy = false, bool topmost = true)
         : left_(x), top_(y), width_(width), height_(height), quitOnDestroy_(quitOnDestroy),
           pixels_(size_t(width) * size_t(height)) {
         for (int row = 0; row < height; ++row) {
             for (int column = 0; column < width; ++column) pixels_[size_t(row) * width + column] = PatternColor(column, row);
         }
         RegisterOnce();
-        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, title, WS_POPUP, x, y, width, height,
+        window_ = CreateWindowExW((topmost ? WS_EX_TOPMOST : 0) | WS_EX_TOOLWINDOW, kClassName, title, WS_POPUP, x, y, width, height,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
         if (window_) {
             ShowWindow(window_, SW_SHOWNOACTIVATE);
