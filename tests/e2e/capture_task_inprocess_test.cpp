@@ -458,4 +458,34 @@ TEST_F(CaptureTaskInProcess, OverlayFrameIsPaintedOffScreenThenShown) {
     fw::CancelTask(app_);
 }
 
+// While a question of the fixed-region path is open (here: the settings file
+// could not be read at start), no overlay takes input; a No leaves the file
+// and the selection as they were.
+TEST_F(CaptureTaskInProcess, FixedRegionQuestionKeepsEveryOverlayBusy) {
+    app_.configPath = shots_ / L"Fernwick.ini";
+    fwtest::WriteFileBytes(app_.configPath, "kept as it was");
+    app_.configUnreadable = true;
+    fw::DispatchCommand(app_, fw::CommandDefineFixed, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !app_.overlayWindows.empty(); }));
+    const fw::PixelRect selection{120, 110, 420, 330};
+    app_.selectionState.selection = selection;
+    fwtest::MessageBoxWatcher boxes(IDNO);
+    std::atomic<bool> busyWhileOpen{false};
+    std::vector<HWND> overlays;
+    for (const fw::OverlayWindowEntry& entry : app_.overlayWindows) overlays.push_back(entry.window);
+    boxes.OnOpen([&](HWND) {
+        busyWhileOpen = app_.selectionState.busy;
+        for (HWND overlay : overlays) SendMessageW(overlay, WM_RBUTTONUP, 0, MAKELPARAM(150, 150));
+    });
+    fw::RunOverlayCommand(app_, fw::OverlayConfirm);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"配置文件启动时无法读取，保存将用当前设置覆盖它。仍要保存？"});
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(app_.selectionState.busy);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Capturing);
+    EXPECT_EQ(app_.selectionState.selection, selection);
+    EXPECT_EQ(fwtest::ReadFileBytes(app_.configPath), "kept as it was");
+    EXPECT_FALSE(app_.liveConfig.FixedValid);
+    fw::CancelTask(app_);
+}
+
 }  // namespace
