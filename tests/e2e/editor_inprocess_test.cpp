@@ -1,6 +1,6 @@
 // The editor driven in this process, where the application's state can be
-// read: the opening failure, the guard's message, the pin button without a
-// pin, and the task's end closing the editor.
+// read: the opening failure, the guard's message, the pin button with and
+// without room for a pin, and the task's end closing the editor.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 #include "app/window_classes.h"
 #include "capture/pixel_budget.h"
 #include "editor/editor_window.h"
+#include "pin/pin_window.h"
 #include "editor_driving.h"
 #include "test_support.h"
 
@@ -34,6 +35,7 @@ protected:
     }
     void TearDown() override {
         fw::EndTask(app_);
+        fw::CloseAllPins(app_);
         fw::SetCurrentApp(nullptr);
         if (app_.host) DestroyWindow(app_.host);
     }
@@ -80,16 +82,45 @@ TEST_F(EditorInProcess, WhenTheWindowCannotBeMadeTheCaptureGoesToTheReviewWindow
     EXPECT_FALSE(app_.pins.hiddenForCapture);
 }
 
-TEST_F(EditorInProcess, PinThatCannotBeMadeKeepsTheEditorAndItsHistory) {
+TEST_F(EditorInProcess, PinHandsTheAnnotatedPictureToANewPinAndEndsTheTask) {
     fw::OpenEditor(app_, capture_);
     ASSERT_NE(app_.editor.window, nullptr);
     fw::AddAnnotation(*app_.editor.document, SolidDot());
     const fw::ImagePtr drawn = app_.editor.document->current;
     SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
+    EXPECT_EQ(app_.editor.window, nullptr);
+    ASSERT_EQ(app_.pins.list.size(), 1u);
+    EXPECT_EQ(app_.pins.list[0]->image, drawn);
+    EXPECT_TRUE(IsWindowVisible(app_.pins.list[0]->window));
+    EXPECT_FALSE(app_.pins.hiddenForCapture);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
+}
+
+TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHistory) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(fw::CreatePin(app_, fw::CreateImage(8, 8)));
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    fw::AddAnnotation(*app_.editor.document, SolidDot());
+    const fw::ImagePtr drawn = app_.editor.document->current;
+
+    std::atomic<bool> answered{false};
+    std::thread answer([&] {
+        const HWND box = fwtest::FindMessageBox(GetCurrentProcessId(),
+                                                L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。");
+        if (box) {
+            answered = GetWindow(box, GW_OWNER) == app_.editor.window;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
+    answer.join();
+    EXPECT_TRUE(answered);
     ASSERT_NE(app_.editor.window, nullptr);
     EXPECT_EQ(app_.editor.document->current, drawn);
+    EXPECT_EQ(app_.editor.document->activeCount, 1u);
     EXPECT_EQ(app_.resultImage, capture_);
     EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+    EXPECT_EQ(app_.pins.list.size(), 3u);
 }
 
 TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) {
