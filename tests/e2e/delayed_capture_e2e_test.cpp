@@ -66,15 +66,22 @@ TEST_F(DelayedCaptureE2E, WindowModeTakesTheWindowInFrontWhenTheCountdownEnds) {
     ASSERT_TRUE(countdown.Exists());
     ASSERT_TRUE(countdown.WaitForStatus(L"延时截图：5 秒，Esc 或取消结束。"));
     // The user clicks another window to the front during the countdown, and
-    // clicks again if the countdown window's own activation came in between.
-    bool inFront = false;
-    for (int click = 0; click < 5 && !inFront; ++click) {
-        fwtest::MoveMouse(720, 430);
-        fwtest::LeftDown();
-        fwtest::LeftUp();
-        inFront = fwtest::WaitFor([&] { return GetForegroundWindow() == atZero; }, 500);
-    }
-    ASSERT_TRUE(inFront);
+    // clicks again whenever the countdown window's own activation, which
+    // Wine may deliver late, takes the front back before the last second.
+    const std::wstring lastSecond = L"延时截图：1 秒，Esc 或取消结束。";
+    int clicks = 0;
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            if (clicks == 0 || (GetForegroundWindow() != atZero && clicks < 10)) {
+                fwtest::MoveMouse(720, 430);
+                fwtest::LeftDown();
+                fwtest::LeftUp();
+                ++clicks;
+                fwtest::WaitFor([&] { return GetForegroundWindow() == atZero; }, 500);
+            }
+            return countdown.Status() == lastSecond && GetForegroundWindow() == atZero;
+        },
+        8000));
 
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names, std::vector<std::wstring>{L"window_240x160.png"});

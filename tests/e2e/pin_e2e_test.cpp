@@ -292,6 +292,10 @@ TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
     ASSERT_NE(second, nullptr);
     const POINT centre = CentreOf(second);
     fwtest::Drag(centre.x, centre.y, centre.x + 360, centre.y + 220);
+    // Away from the corner where the shell's balloons of earlier tests may
+    // still be showing over the pins' starting place.
+    const POINT firstCentre = CentreOf(first);
+    fwtest::Drag(firstCentre.x, firstCentre.y, firstCentre.x + 900, firstCentre.y + 500);
     ClickPin(second);
     for (int i = 0; i < 5; ++i) fwtest::Wheel(-WHEEL_DELTA, true);
     EXPECT_TRUE(fwtest::WaitFor([&] { return LayeredAlpha(second) == 155; })) << int(LayeredAlpha(second));
