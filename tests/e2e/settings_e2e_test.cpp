@@ -195,6 +195,31 @@ TEST_F(SettingsE2E, AHotkeyTakenAtStartIsReportedAndMendedInTheSettings) {
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F6, kCtrlShift), 1409u);
 }
 
+TEST_F(SettingsE2E, HotkeyEditsTakeEffectOnlyWhenSaved) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Hotkeys[0] = {VK_F10, MOD_CONTROL | MOD_ALT};
+    HWND settings = Start(app, config);
+    ASSERT_NE(settings, nullptr);
+    const std::string before = Ini(app);
+
+    // 恢复默认热键 then 关闭: the controls changed, nothing else did.
+    fwtest::ClickControl(settings, 134);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return HotkeyIn(settings, 110) == MAKEWORD(VK_F2, kControlCtrlShift); }));
+    fwtest::ClickControl(settings, IDCANCEL);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
+    EXPECT_TRUE(IsWindow(settings));
+    EXPECT_EQ(Ini(app), before);
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F10, MOD_CONTROL | MOD_ALT), 1409u);
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 0u);
+
+    // Reopened from the tray menu's command it is the same window, still
+    // showing the unsaved defaults.
+    PostMessageW(app.host(), WM_COMMAND, 1009, 0);
+    ASSERT_EQ(fwtest::WaitForSettingsWindow(app.id()), settings);
+    EXPECT_EQ(HotkeyIn(settings, 110), MAKEWORD(VK_F2, kControlCtrlShift));
+}
+
 TEST_F(SettingsE2E, BrowsingOpensTheFolderChooserOwnedByTheWindow) {
     FernwickInstance app;
     fw::Config config;

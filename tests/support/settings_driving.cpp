@@ -40,16 +40,20 @@ std::wstring TakeMessageBox(DWORD pid, int answer, int timeoutMs) {
 void ClickControl(HWND window, int id) {
     SetForegroundWindow(window);
     WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
-    RECT r = {};
-    GetWindowRect(GetDlgItem(window, id), &r);
-    MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    LeftDown();
-    LeftUp();
+    // The button's own click, posted: its handler may open a modal box, and
+    // two mouse clicks in quick succession can be taken for a double click.
+    PostMessageW(GetDlgItem(window, id), BM_CLICK, 0, 0);
 }
 
 void FocusControl(HWND window, int id) {
     HWND control = GetDlgItem(window, id);
-    ClickControl(window, id);
+    SetForegroundWindow(window);
+    WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    LeftDown();
+    LeftUp();
     WaitFor([&] {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);

@@ -17,9 +17,9 @@ HWND WaitForSettingsWindow(DWORD pid, int timeoutMs = 10000);
 // the button answer (OK for information boxes); empty when no box appears.
 std::wstring TakeMessageBox(DWORD pid, int answer = IDOK, int timeoutMs = 10000);
 
-// Clicks a control of a visible window with the real mouse.
+// Clicks a button or check box of a visible window, brought to the front.
 void ClickControl(HWND window, int id);
-// Gives a control the keyboard focus the way a click would, for typing.
+// Gives a control the keyboard focus with a real mouse click, for typing.
 void FocusControl(HWND window, int id);
 // Sets a hotkey control's value (virtual key low byte, HOTKEYF_* high byte).
 void SetHotkeyControl(HWND window, int id, WORD value);
