@@ -68,6 +68,9 @@ TEST_F(DelayedCaptureE2E, WindowModeTakesTheWindowInFrontWhenTheCountdownEnds) {
     // The user clicks another window to the front during the countdown, and
     // clicks again whenever the countdown window's own activation, which
     // Wine may deliver late, takes the front back before the last second.
+    // Where the system placed the countdown window is not the test's concern:
+    // keep it off the window to be clicked.
+    SetWindowPos(countdown.window(), nullptr, 1250, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const std::wstring lastSecond = L"延时截图：1 秒，Esc 或取消结束。";
     int clicks = 0;
     ASSERT_TRUE(fwtest::WaitFor(
@@ -81,7 +84,9 @@ TEST_F(DelayedCaptureE2E, WindowModeTakesTheWindowInFrontWhenTheCountdownEnds) {
             }
             return countdown.Status() == lastSecond && GetForegroundWindow() == atZero;
         },
-        8000));
+        8000))
+        << "clicks " << clicks << ", in front " << (GetForegroundWindow() == atZero) << ", countdown in front "
+        << (GetForegroundWindow() == countdown.window());
 
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names, std::vector<std::wstring>{L"window_240x160.png"});
