@@ -52,14 +52,7 @@ TEST(OverlayDualE2E, OneWindowPerMonitorAndASelectionAcrossBothIsOneImage) {
     // The drag starts on the first monitor's window and ends on the second's.
     fwtest::DragOnOverlay(1800, 350, 2100, 600);
     fwtest::PressKeys({VK_RETURN});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0], L"region_300x250.png");
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
-    ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(fwtest::Mismatches(png, {1800, 350, 2100, 600}, 1800, 350,
-                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 1700, y - 300); }),
-              0u);
+    app.ExpectOnePatternShot(L"region_300x250.png", {1800, 350, 2100, 600}, {1700, 300});
     CoUninitialize();
 }
 

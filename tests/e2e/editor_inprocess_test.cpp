@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
 
 #include "app/app.h"
 #include "app/capture_task.h"
@@ -15,6 +13,7 @@
 #include "editor/editor_window.h"
 #include "pin/pin_window.h"
 #include "editor_driving.h"
+#include "message_box_watcher.h"
 #include "test_support.h"
 
 namespace {
@@ -43,6 +42,13 @@ protected:
     fw::App app_;
     fw::ImagePtr capture_;
 };
+
+void ExpectOneBoxOwnedBy(const fwtest::MessageBoxWatcher& boxes, const std::wstring& text, HWND owner) {
+    const auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, text);
+    EXPECT_EQ(seen[0].owner, owner);
+}
 
 fw::Annotation SolidDot() {
     fw::Annotation a;
@@ -103,18 +109,12 @@ TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHi
     fw::AddAnnotation(*app_.editor.document, SolidDot());
     const fw::ImagePtr drawn = app_.editor.document->current;
 
-    std::atomic<bool> answered{false};
-    std::thread answer([&] {
-        const HWND box = fwtest::FindMessageBox(GetCurrentProcessId(),
-                                                L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。");
-        if (box) {
-            answered = GetWindow(box, GW_OWNER) == app_.editor.window;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-    });
-    SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
-    answer.join();
-    EXPECT_TRUE(answered);
+    const HWND editor = app_.editor.window;
+    {
+        const fwtest::MessageBoxWatcher boxes;
+        SendMessageW(editor, WM_COMMAND, fw::EditorPinId, 0);
+        ExpectOneBoxOwnedBy(boxes, L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。", editor);
+    }
     ASSERT_NE(app_.editor.window, nullptr);
     EXPECT_EQ(app_.editor.document->current, drawn);
     EXPECT_EQ(app_.editor.document->activeCount, 1u);
@@ -129,22 +129,14 @@ TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) 
     fw::AddAnnotation(*app_.editor.document, SolidDot());
     const fw::ImagePtr drawn = app_.editor.document->current;
 
-    std::atomic<bool> answered{false};
-    std::thread answer([&] {
-        const HWND box = fwtest::FindMessageBox(GetCurrentProcessId(),
-                                                L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。");
-        if (box) {
-            answered = GetWindow(box, GW_OWNER) == app_.editor.window;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-    });
+    const HWND editor = app_.editor.window;
     {
+        const fwtest::MessageBoxWatcher boxes;
         fw::BudgetReservation full;
         full.reserve(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding());
-        SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorUndoId, 0);
+        SendMessageW(editor, WM_COMMAND, fw::EditorUndoId, 0);
+        ExpectOneBoxOwnedBy(boxes, L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。", editor);
     }
-    answer.join();
-    EXPECT_TRUE(answered);
     ASSERT_NE(app_.editor.window, nullptr);
     EXPECT_EQ(app_.editor.document->current, drawn);
     EXPECT_EQ(app_.editor.document->activeCount, 1u);

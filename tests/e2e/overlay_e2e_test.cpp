@@ -41,14 +41,7 @@ TEST_F(OverlayE2E, DragAndEnterSaveTheRectangleAsItWasWhenTheOverlayOpened) {
 
     fwtest::DragOnOverlay(250, 200, 550, 420);
     fwtest::PressKeys({VK_RETURN});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0], L"region_300x220.png");
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
-    ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(fwtest::Mismatches(png, {250, 200, 550, 420}, 250, 200,
-                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 200, y - 150); }),
-              0u);
+    app.ExpectOnePatternShot(L"region_300x220.png", {250, 200, 550, 420}, {200, 150});
     EXPECT_TRUE(OverlayGone(app));
 }
 

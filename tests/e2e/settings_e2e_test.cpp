@@ -274,15 +274,14 @@ TEST_F(SettingsE2E, AutoStartFollowsTheCheckBoxAndIsPutBackWhenTheFileCannotBeWr
     ASSERT_NE(settings, nullptr);
     const std::wstring ini = app.PathIn(L"Fernwick.ini");
 
-    fwtest::ClickControl(settings, 102);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return IsDlgButtonChecked(settings, 102) == BST_CHECKED; }));
+    ASSERT_TRUE(fwtest::ClickCheckBoxTo(settings, 102, BST_CHECKED));
     fwtest::ClickControl(settings, IDOK);
     ASSERT_TRUE(fwtest::WaitFor([&] { return fw::ReadConfigFile(ini).AutoRun; }));
     const fw::RunValue on = RunNow();
     EXPECT_EQ(on.type, static_cast<uint32_t>(REG_SZ));
     EXPECT_EQ(on, fw::AutoRunValue(app.exePath()));
 
-    fwtest::ClickControl(settings, 102);
+    ASSERT_TRUE(fwtest::ClickCheckBoxTo(settings, 102, BST_UNCHECKED));
     fwtest::ClickControl(settings, IDOK);
     ASSERT_TRUE(fwtest::WaitFor([&] { return !fw::ReadConfigFile(ini).AutoRun; }));
     EXPECT_FALSE(RunNow().present);
@@ -302,7 +301,7 @@ TEST_F(SettingsE2E, AutoStartFollowsTheCheckBoxAndIsPutBackWhenTheFileCannotBeWr
     // byte for byte.
     ASSERT_TRUE(DeleteFileW(ini.c_str()));
     ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
-    fwtest::ClickControl(settings, 102);
+    ASSERT_TRUE(fwtest::ClickCheckBoxTo(settings, 102, BST_CHECKED));
     fwtest::ClickControl(settings, IDOK);
     const std::wstring message = fwtest::TakeMessageBox(app.id());
     EXPECT_EQ(message.rfind(L"配置发布失败：", 0), 0u) << testing::PrintToString(message);
@@ -350,14 +349,7 @@ TEST_F(SettingsE2E, TypedCoordinatesReplaceTheSelectionPixelExactly) {
         return std::wstring(name) == L"FernwickOverlay";
     }));
     fwtest::PressKeys({VK_RETURN});
-    const auto names = app.WaitForShots(1);
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0], L"region_300x220.png");
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
-    ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(fwtest::Mismatches(png, {250, 200, 550, 420}, 250, 200,
-                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 200, y - 150); }),
-              0u);
+    app.ExpectOnePatternShot(L"region_300x220.png", {250, 200, 550, 420}, {200, 150});
 }
 
 TEST_F(SettingsE2E, TypedFixedRegionIsStoredShownAndCapturedByItsHotkey) {

@@ -1,4 +1,7 @@
 #include "fernwick_process.h"
+#include "pixel_checks.h"
+
+#include <gtest/gtest.h>
 
 #include "config/config_writer.h"
 #include "input.h"
@@ -82,6 +85,19 @@ bool FernwickInstance::CaptureUntilShots(int command, size_t count) {
             return WaitForShots(count, 300).size() == count;
         },
         15000, 0);
+}
+
+void FernwickInstance::ExpectOnePatternShot(const std::wstring& name, const fw::PixelRect& area,
+                                            POINT patternOrigin) const {
+    const auto names = WaitForShots(1);
+    ASSERT_EQ(names, std::vector<std::wstring>{name});
+    const DecodedPng png = ReadPngWithWic(ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, area, area.left, area.top,
+                         [patternOrigin](int x, int y) {
+                             return kBlack | PatternColor(x - patternOrigin.x, y - patternOrigin.y);
+                         }),
+              0u);
 }
 
 }  // namespace fwtest

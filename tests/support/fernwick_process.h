@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "capture/pixel_rect.h"
 #include "config/config.h"
 #include "test_support.h"
 #include "wic_png_reader.h"
@@ -44,6 +45,9 @@ public:
     // task ends a moment after its file appears, and a request before that is
     // refused as busy.
     bool CaptureUntilShots(int command, size_t count);
+    // Waits for the one shot, expects it to be called name and to show, over
+    // area, a pattern window whose top-left corner was at patternOrigin.
+    void ExpectOnePatternShot(const std::wstring& name, const fw::PixelRect& area, POINT patternOrigin) const;
     // Presses a hotkey chord with a live window of this process in front
     // (injected keys go through the foreground window's queue) and decodes
     // the one shot it produces; hr is E_FAIL when none appears.

@@ -45,6 +45,15 @@ void ClickControl(HWND window, int id) {
     PostMessageW(GetDlgItem(window, id), BM_CLICK, 0, 0);
 }
 
+bool ClickCheckBoxTo(HWND window, int id, UINT state) {
+    for (int click = 0; click < 3; ++click) {
+        if (IsDlgButtonChecked(window, id) == state) return true;
+        ClickControl(window, id);
+        if (WaitFor([&] { return IsDlgButtonChecked(window, id) == state; }, 2000)) return true;
+    }
+    return IsDlgButtonChecked(window, id) == state;
+}
+
 void FocusControl(HWND window, int id) {
     HWND control = GetDlgItem(window, id);
     SetForegroundWindow(window);

@@ -19,6 +19,9 @@ std::wstring TakeMessageBox(DWORD pid, int answer = IDOK, int timeoutMs = 10000)
 
 // Clicks a button or check box of a visible window, brought to the front.
 void ClickControl(HWND window, int id);
+// Clicks a check box until it shows state: a click posted while the window is
+// busy with the previous save can be lost under Wine.
+bool ClickCheckBoxTo(HWND window, int id, UINT state);
 // Gives a control the keyboard focus with a real mouse click, for typing.
 void FocusControl(HWND window, int id);
 // Sets a hotkey control's value (virtual key low byte, HOTKEYF_* high byte).
