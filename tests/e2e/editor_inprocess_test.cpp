@@ -13,6 +13,7 @@
 #include "editor/editor_window.h"
 #include "pin/pin_window.h"
 #include "editor_driving.h"
+#include "in_process_host.h"
 #include "message_box_watcher.h"
 #include "test_support.h"
 
@@ -21,12 +22,7 @@ namespace {
 class EditorInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        fw::RegisterWindowClasses(GetModuleHandleW(nullptr));
-        app_.instance = GetModuleHandleW(nullptr);
-        app_.host = CreateWindowExW(WS_EX_TOOLWINDOW, fw::kHostClass, L"Fernwick editor test", 0, 0, 0, 0, 0, nullptr,
-                                    nullptr, app_.instance, nullptr);
         ASSERT_NE(app_.host, nullptr);
-        fw::SetCurrentApp(&app_);
         capture_ = fw::CreateImage(64, 48);
         app_.resultImage = capture_;
         app_.taskState = fw::TaskState::Result;
@@ -35,11 +31,10 @@ protected:
     void TearDown() override {
         fw::EndTask(app_);
         fw::CloseAllPins(app_);
-        fw::SetCurrentApp(nullptr);
-        if (app_.host) DestroyWindow(app_.host);
     }
 
     fw::App app_;
+    fwtest::InProcessHost host_{app_, L"Fernwick editor test"};
     fw::ImagePtr capture_;
 };
 

@@ -126,7 +126,17 @@ TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
     const HWND pin = StartAndPin(config, selection);
     ASSERT_NE(pin, nullptr);
     ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
+    // Onto the bare desktop, away from the corner where the shell's balloons
+    // of earlier tests may come and go between the two reads.
     RECT r = {};
+    GetWindowRect(pin, &r);
+    const POINT centre = CentreOf(pin);
+    fwtest::Drag(centre.x, centre.y, centre.x + 1400, centre.y + 100);
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        RECT moved = {};
+        GetWindowRect(pin, &moved);
+        return moved.left == r.left + 1400 && moved.top == r.top + 100;
+    }));
     GetWindowRect(pin, &r);
     const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
     // What the screen shows there without the pin, hidden from the tray.

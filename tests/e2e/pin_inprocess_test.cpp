@@ -12,6 +12,7 @@
 #include "app/tray_menu.h"
 #include "app/window_classes.h"
 #include "clipboard_helpers.h"
+#include "in_process_host.h"
 #include "pattern_window.h"
 #include "pin/pin_geometry.h"
 #include "pin/pin_menu.h"
@@ -81,19 +82,10 @@ private:
 
 class PinInProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fw::RegisterWindowClasses(GetModuleHandleW(nullptr));
-        app_.instance = GetModuleHandleW(nullptr);
-        app_.host = CreateWindowExW(WS_EX_TOOLWINDOW, fw::kHostClass, L"Fernwick pin test", 0, 0, 0, 0, 0, nullptr,
-                                    nullptr, app_.instance, nullptr);
-        ASSERT_NE(app_.host, nullptr);
-        fw::SetCurrentApp(&app_);
-    }
+    void SetUp() override { ASSERT_NE(app_.host, nullptr); }
     void TearDown() override {
         fw::CloseAllPins(app_);
         if (app_.review) DestroyWindow(app_.review);
-        fw::SetCurrentApp(nullptr);
-        if (app_.host) DestroyWindow(app_.host);
     }
 
     HWND Pin(int32_t width, int32_t height) {
@@ -103,6 +95,7 @@ protected:
     }
 
     fw::App app_;
+    fwtest::InProcessHost host_{app_, L"Fernwick pin test"};
 };
 
 RECT PrimaryWorkArea() {

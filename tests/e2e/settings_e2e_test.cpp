@@ -380,13 +380,7 @@ TEST_F(SettingsE2E, TypedFixedRegionIsStoredShownAndCapturedByItsHotkey) {
 
     // Shown only now, so that no closed window has left a hole in it.
     const fwtest::PatternWindow pattern(50, 80, 600, 400);
-    const fwtest::DecodedPng png = app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F3});
-    ASSERT_EQ(png.hr, S_OK);
-    ASSERT_EQ(png.width, 300u);
-    ASSERT_EQ(png.height, 200u);
-    EXPECT_EQ(fwtest::Mismatches(png, {100, 120, 400, 320}, 100, 120,
-                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 50, y - 80); }),
-              0u);
+    fwtest::ExpectPatternPng(app.HotkeyShot({VK_CONTROL, VK_SHIFT, VK_F3}), {100, 120, 400, 320}, {50, 80});
 }
 
 }  // namespace

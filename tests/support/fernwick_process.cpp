@@ -91,13 +91,7 @@ void FernwickInstance::ExpectOnePatternShot(const std::wstring& name, const fw::
                                             POINT patternOrigin) const {
     const auto names = WaitForShots(1);
     ASSERT_EQ(names, std::vector<std::wstring>{name});
-    const DecodedPng png = ReadPngWithWic(ShotsFolder() + L"\\" + names[0]);
-    ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(Mismatches(png, area, area.left, area.top,
-                         [patternOrigin](int x, int y) {
-                             return kBlack | PatternColor(x - patternOrigin.x, y - patternOrigin.y);
-                         }),
-              0u);
+    ExpectPatternPng(ReadPngWithWic(ShotsFolder() + L"\\" + names[0]), area, patternOrigin);
 }
 
 }  // namespace fwtest

@@ -1,5 +1,7 @@
 #include "pixel_checks.h"
 
+#include <gtest/gtest.h>
+
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 
@@ -38,6 +40,17 @@ size_t Mismatches(const DecodedPng& png, const fw::PixelRect& area, int imageLef
         }
     }
     return wrong;
+}
+
+void ExpectPatternPng(const DecodedPng& png, const fw::PixelRect& area, POINT patternOrigin) {
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.width, static_cast<uint32_t>(area.right - area.left));
+    ASSERT_EQ(png.height, static_cast<uint32_t>(area.bottom - area.top));
+    EXPECT_EQ(Mismatches(png, area, area.left, area.top,
+                         [patternOrigin](int x, int y) {
+                             return kBlack | PatternColor(x - patternOrigin.x, y - patternOrigin.y);
+                         }),
+              0u);
 }
 
 }  // namespace fwtest

@@ -32,4 +32,8 @@ uint32_t PixelOf(const DecodedPng& png, int x, int y);
 size_t Mismatches(const DecodedPng& png, const fw::PixelRect& area, int imageLeft, int imageTop,
                   const ScreenExpectation& expected);
 
+// Expects a decoded PNG of exactly area's size that shows, over area, a
+// pattern window whose top-left corner was at patternOrigin.
+void ExpectPatternPng(const DecodedPng& png, const fw::PixelRect& area, POINT patternOrigin);
+
 }  // namespace fwtest
