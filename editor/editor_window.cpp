@@ -285,14 +285,7 @@ void EditorCommand(App& app, int id) {
             break;
         case EditorSaveId:
             OutputResult(app);
-            // As the overlay's confirm: the task's save mode decides.
-            if (app.taskConfig.SaveMode == SaveModeCopyOnly) {
-                StartClipboardAction(app, ClipboardImage, true, L"");
-            } else if (app.taskConfig.SaveMode == SaveModeAskPath) {
-                ShowSaveAsDialog(app);
-            } else {
-                AutoSaveCurrentResult(app);
-            }
+            OutputBySaveMode(app);
             break;
         case EditorSaveAsId:
             OutputResult(app);

@@ -13,6 +13,7 @@
 #include "output/path_utils.h"
 #include "output/png_file_publish.h"
 #include "output/review_window.h"
+#include "output/save_as_dialog.h"
 
 namespace fw {
 namespace {
@@ -93,6 +94,14 @@ PatternValues ResultPatternValues(const App& app) {
     }
     values.mode = app.modeToken;
     return values;
+}
+
+void OutputBySaveMode(App& app) {
+    switch (app.taskConfig.SaveMode) {
+        case SaveModeCopyOnly: StartClipboardAction(app, ClipboardImage, true, L""); break;
+        case SaveModeAskPath: ShowSaveAsDialog(app); break;
+        default: AutoSaveCurrentResult(app); break;
+    }
 }
 
 void AutoSaveCurrentResult(App& app) {

@@ -24,6 +24,9 @@ PatternValues ResultPatternValues(const App& app);
 
 void StartSave(App& app, const std::wstring& target, bool autoNumber, bool replace);
 void AutoSaveCurrentResult(App& app);
+// The plain "save" of a result: where the task's save mode sends it (copy
+// only, the save-as dialog, or the automatic save).
+void OutputBySaveMode(App& app);
 // TIMER_SAVE_POLL: once the worker has ended, report its outcome.
 void OnSavePollTimer(App& app);
 // The worker's body, also run synchronously by tests.

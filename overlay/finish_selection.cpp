@@ -135,16 +135,13 @@ void FinishSelection(App& app, int command) {
         }
         return;
     }
-    const int saveMode = app.taskConfig.SaveMode;
-    if (command == OverlayCopy || (command == OverlayConfirm && saveMode == SaveModeCopyOnly)) {
+    if (command == OverlayCopy) {
         StartClipboardAction(app, ClipboardImage, true, L"");
-        return;
-    }
-    if (command == OverlaySaveAs || saveMode == SaveModeAskPath) {
+    } else if (command == OverlaySaveAs) {
         ShowSaveAsDialog(app);
-        return;
+    } else {
+        OutputBySaveMode(app);
     }
-    AutoSaveCurrentResult(app);
 }
 
 }  // namespace fw

@@ -13,6 +13,7 @@
 #include "com_test.h"
 #include "fernwick_process.h"
 #include "input.h"
+#include "message_box_watcher.h"
 #include "output/png_encoder.h"
 #include "overlay_driving.h"
 #include "pattern_window.h"

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -13,6 +12,7 @@
 #include "app/window_classes.h"
 #include "clipboard_helpers.h"
 #include "in_process_host.h"
+#include "message_box_watcher.h"
 #include "pattern_window.h"
 #include "pin/pin_geometry.h"
 #include "pin/pin_menu.h"
@@ -49,36 +49,6 @@ void Wheel(HWND window, int delta, bool ctrl = false) {
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(ctrl ? MK_CONTROL : 0, static_cast<WORD>(static_cast<short>(delta))),
                  0);
 }
-
-// Answers the one information box this process shows next, remembering
-// its text and owner.
-class InfoBoxAnswerer {
-public:
-    InfoBoxAnswerer()
-        : thread_([this] {
-              HWND box = fwtest::FindTopWindow(L"#32770", fw::kProductTitle, GetCurrentProcessId());
-              if (!box) return;
-              text_ = fwtest::MessageBoxText(box);
-              owner_ = GetWindow(box, GW_OWNER);
-              PostMessageW(box, WM_COMMAND, IDOK, 0);
-          }) {}
-    ~InfoBoxAnswerer() {
-        if (thread_.joinable()) thread_.join();
-    }
-    std::wstring Text() {
-        if (thread_.joinable()) thread_.join();
-        return text_;
-    }
-    HWND Owner() {
-        if (thread_.joinable()) thread_.join();
-        return owner_;
-    }
-
-private:
-    std::wstring text_;
-    HWND owner_ = nullptr;
-    std::thread thread_;
-};
 
 class PinInProcess : public ::testing::Test {
 protected:
@@ -217,10 +187,12 @@ TEST_F(PinInProcess, LimitsRefuseAFourthPinAndAThirdOverTheByteTotal) {
     const std::wstring limitText = L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。";
     for (int i = 0; i < 3; ++i) ASSERT_NE(Pin(20, 20), nullptr);
     {
-        InfoBoxAnswerer answer;
+        const fwtest::MessageBoxWatcher boxes;
         EXPECT_FALSE(fw::CreatePin(app_, PatternImage(1, 1)));
-        EXPECT_EQ(answer.Text(), limitText);
-        EXPECT_EQ(answer.Owner(), app_.host);
+        const auto seen = boxes.Seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, limitText);
+        EXPECT_EQ(seen[0].owner, app_.host);
     }
     ASSERT_EQ(app_.pins.list.size(), 3u);
     for (const auto& pin : app_.pins.list) EXPECT_TRUE(IsWindow(pin->window));
@@ -229,9 +201,9 @@ TEST_F(PinInProcess, LimitsRefuseAFourthPinAndAThirdOverTheByteTotal) {
     ASSERT_NE(Pin(4096, 2048), nullptr);  // 32 MiB each
     ASSERT_NE(Pin(2048, 4096), nullptr);
     {
-        InfoBoxAnswerer answer;
+        const fwtest::MessageBoxWatcher boxes;
         EXPECT_FALSE(fw::CreatePin(app_, PatternImage(1, 1)));
-        EXPECT_EQ(answer.Text(), limitText);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{limitText});
     }
     EXPECT_EQ(app_.pins.list.size(), 2u);
 }

@@ -22,6 +22,12 @@ HWND OpenBoxOfThisProcess() {
 
 }  // namespace
 
+std::wstring MessageBoxText(HWND box) {
+    std::wstring text(4096, L'\0');
+    text.resize(static_cast<size_t>(GetDlgItemTextW(box, kMessageBoxTextId, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 MessageBoxWatcher::MessageBoxWatcher(int yesNoAnswer) : yesNoAnswer_(yesNoAnswer), thread_([this] { Run(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher() {
@@ -53,9 +59,7 @@ void MessageBoxWatcher::Run() {
             continue;
         }
         SeenBox seen;
-        wchar_t text[2048] = {};
-        GetDlgItemTextW(box, kMessageBoxTextId, text, 2048);
-        seen.text = text;
+        seen.text = MessageBoxText(box);
         seen.owner = GetWindow(box, GW_OWNER);
         seen.topmost = (GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
         std::function<void(HWND)> onOpen;

@@ -12,6 +12,9 @@
 
 namespace fwtest {
 
+// The message text of a message box (of any process).
+std::wstring MessageBoxText(HWND box);
+
 struct SeenBox {
     std::wstring text;
     HWND owner = nullptr;

@@ -59,20 +59,4 @@ bool ChoosePinMenuItem(HWND pin, int item) {
     return WaitFor([&] { return !IsWindowVisible(menu); });
 }
 
-std::wstring MessageBoxText(HWND box) {
-    // The text is the static control that is not the icon.
-    std::wstring text;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-            if (ClassOf(child) != L"Static") return TRUE;
-            wchar_t buffer[512] = {};
-            GetWindowTextW(child, buffer, 512);
-            if (buffer[0]) *reinterpret_cast<std::wstring*>(data) = buffer;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
 }  // namespace fwtest

@@ -22,7 +22,5 @@ fw::PixelRect ClientOnScreen(HWND window);
 // (counted from 1) with the keyboard; false when no menu opened.
 bool ChoosePinMenuItem(HWND pin, int item);
 
-// The message text of a standard message box.
-std::wstring MessageBoxText(HWND box);
 
 }  // namespace fwtest

@@ -6,6 +6,7 @@
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 #include "input.h"
+#include "message_box_watcher.h"
 #include "output/png_encoder.h"
 #include "test_support.h"
 
@@ -29,9 +30,7 @@ HWND WaitForSettingsWindow(DWORD pid, int timeoutMs) {
 std::wstring TakeMessageBox(DWORD pid, int answer, int timeoutMs) {
     HWND box = FindTopWindow(L"#32770", L"Fernwick 蕨影匣", pid, timeoutMs);
     if (!box) return L"";
-    // The message text is the box's static control with the id 0xFFFF.
-    std::wstring text(4096, L'\0');
-    text.resize(static_cast<size_t>(GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = MessageBoxText(box);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
     WaitFor([&] { return !IsWindow(box); });
     return text;
