@@ -112,7 +112,7 @@ TEST(OutputsE2E, LastRegionRepeatsTheLastSavedSelection) {
     ASSERT_TRUE(OverlayUp(app));
     fwtest::DragOnOverlay(100, 100, 177, 155);
     fwtest::PressKeys({VK_RETURN});
-    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
+    ASSERT_EQ(app.WaitForShots(1), std::vector<std::wstring>{L"region_77x55.png"});
     ASSERT_TRUE(app.CaptureUntilShots(1003, 2));
     EXPECT_TRUE(fwtest::FileExists(app.ShotsFolder() + L"\\last_77x55.png"));
 }

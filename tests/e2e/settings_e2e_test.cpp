@@ -15,6 +15,7 @@
 #include "fernwick_process.h"
 #include "hotkey_holder.h"
 #include "input.h"
+#include "message_box_watcher.h"
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
@@ -47,8 +48,11 @@ protected:
         return fwtest::WaitForSettingsWindow(app.id());
     }
     static std::string Ini(const FernwickInstance& app) { return fwtest::ReadFileBytes(app.PathIn(L"Fernwick.ini")); }
-    static bool NoMessageBox(const FernwickInstance& app) {
-        return fwtest::FindTopWindow(L"#32770", nullptr, app.id(), 500) == nullptr;
+    static testing::AssertionResult NoMessageBox(const FernwickInstance& app) {
+        const HWND box = fwtest::FindTopWindow(L"#32770", nullptr, app.id(), 500);
+        if (!box) return testing::AssertionSuccess();
+        const std::wstring text = fwtest::MessageBoxText(box);
+        return testing::AssertionFailure() << "a box is open: " << testing::PrintToString(text);
     }
     static WORD HotkeyIn(HWND settings, int id) {
         return LOWORD(SendDlgItemMessageW(settings, id, HKM_GETHOTKEY, 0, 0));

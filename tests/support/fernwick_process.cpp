@@ -79,12 +79,27 @@ DecodedPng FernwickInstance::HotkeyShot(std::initializer_list<WORD> keys) {
 }
 
 bool FernwickInstance::CaptureUntilShots(int command, size_t count) {
-    return WaitFor(
+    // A request is repeated only after a capture and its save have had ample
+    // time: repeated sooner, it could land just after the task ended and take
+    // a second picture.
+    std::vector<std::wstring> names;
+    const bool done = WaitFor(
         [&] {
             PostMessageW(host_, WM_COMMAND, static_cast<WPARAM>(command), 0);
-            return WaitForShots(count, 300).size() == count;
+            names = WaitForShots(count, 2500);
+            return names.size() >= count;
         },
         15000, 0);
+    if (!done || names.size() != count) {
+        std::string listed;
+        for (const std::wstring& name : names) {
+            listed.push_back(' ');
+            listed.append(name.begin(), name.end());
+        }
+        ADD_FAILURE() << "waiting for " << count << " shots after command " << command << ", found:" << listed;
+        return false;
+    }
+    return true;
 }
 
 void FernwickInstance::ExpectOnePatternShot(const std::wstring& name, const fw::PixelRect& area,

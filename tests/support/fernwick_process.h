@@ -43,7 +43,7 @@ public:
     std::vector<std::wstring> WaitForShots(size_t count, int timeoutMs = 15000) const;
     // Sends a capture command until the shots folder holds count files: the
     // task ends a moment after its file appears, and a request before that is
-    // refused as busy.
+    // refused as busy. A different count is a failure that lists the files.
     bool CaptureUntilShots(int command, size_t count);
     // Waits for the one shot, expects it to be called name and to show, over
     // area, a pattern window whose top-left corner was at patternOrigin.
