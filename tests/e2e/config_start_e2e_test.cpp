@@ -127,7 +127,7 @@ TEST(ConfigStartE2E, FileLetGoDuringTheStartIsRead) {
     {
         const fw::UniqueHandle held = HoldExclusively(app.PathIn(L"Fernwick.ini"));
         ASSERT_TRUE(held);
-        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(app.StartUntilHostWindow());
     }
     ASSERT_TRUE(app.CaptureUntilShots(1002, 1));
     const auto names = fwtest::ListFiles(app.ShotsFolder(), L"*.png");

@@ -18,10 +18,18 @@ bool FernwickInstance::Launch(const std::wstring& args) {
     return process_.started();
 }
 
-bool FernwickInstance::Start(const std::wstring& args) {
+bool FernwickInstance::StartUntilHostWindow(const std::wstring& args) {
     if (!Launch(args)) return false;
     host_ = FindTopWindow(L"FernwickHost", L"Fernwick", process_.id(), 15000);
     return host_ != nullptr;
+}
+
+bool FernwickInstance::Start(const std::wstring& args) {
+    if (!StartUntilHostWindow(args)) return false;
+    // A message sent to the host is answered only once its thread is in a
+    // message loop: the main loop, or a box that the start itself shows.
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(host_, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &ignored) != 0;
 }
 
 void FernwickInstance::Stop() {

@@ -18,8 +18,12 @@ public:
     FernwickInstance();
     ~FernwickInstance();
 
-    // Starts the program and waits for its host window.
+    // Starts the program and waits until its start is over: the host window
+    // exists and its thread takes messages, so hotkeys and the tray are in place.
     bool Start(const std::wstring& args = L"");
+    // Starts it and waits only for the host window, which exists before the
+    // settings file is read and the hotkeys are registered.
+    bool StartUntilHostWindow(const std::wstring& args = L"");
     // Starts it without waiting for anything.
     bool Launch(const std::wstring& args = L"");
     // Ends the program through its own exit path, killing it if that fails.
