@@ -2,7 +2,11 @@
 #include "pixel_checks.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
+#include <cstdio>
+
+#include "app/host_ids.h"
 #include "config/config_writer.h"
 #include "input.h"
 #include "pattern_window.h"
@@ -36,6 +40,21 @@ void FernwickInstance::Stop() {
     if (process_.Running() && host_ && IsWindow(host_)) {
         PostMessageW(host_, WM_CLOSE, 0, 0);
         process_.Wait(5000);
+    }
+    if (process_.Running()) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::printf("[ stop   ] Fernwick did not end on WM_CLOSE within 5 s in %s; killed\n",
+                    test ? test->name() : "(no test)");
+        // The shell keeps the icon of a killed program, and its balloons wait
+        // in line before those of later tests: take it away as the program
+        // would have.
+        if (host_) {
+            NOTIFYICONDATAW icon = {};
+            icon.cbSize = sizeof(icon);
+            icon.hWnd = host_;
+            icon.uID = fw::kTrayIconId;
+            Shell_NotifyIconW(NIM_DELETE, &icon);
+        }
     }
     process_.Kill();
     host_ = nullptr;

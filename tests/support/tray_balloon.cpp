@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "test_support.h"
@@ -31,15 +32,19 @@ std::vector<std::wstring> ShownTooltipTexts() {
 
 }  // namespace
 
-bool WaitForBalloon(const std::wstring& text, int timeoutMs) {
-    return WaitFor(
+testing::AssertionResult WaitForBalloon(const std::wstring& text, int timeoutMs) {
+    std::vector<std::wstring> shown;
+    const bool found = WaitFor(
         [&] {
-            for (const std::wstring& shown : ShownTooltipTexts()) {
-                if (shown == text) return true;
-            }
-            return false;
+            shown = ShownTooltipTexts();
+            return std::find(shown.begin(), shown.end(), text) != shown.end();
         },
         timeoutMs, 100);
+    if (found) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "balloons on the screen at the end:";
+    for (const std::wstring& other : shown) failure << " " << testing::PrintToString(other);
+    return failure;
 }
 
 }  // namespace fwtest
