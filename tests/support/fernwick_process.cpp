@@ -9,6 +9,7 @@
 #include "app/host_ids.h"
 #include "config/config_writer.h"
 #include "input.h"
+#include "message_box_watcher.h"
 #include "pattern_window.h"
 
 namespace fwtest {
@@ -39,7 +40,16 @@ bool FernwickInstance::Start(const std::wstring& args) {
 void FernwickInstance::Stop() {
     if (process_.Running() && host_ && IsWindow(host_)) {
         PostMessageW(host_, WM_CLOSE, 0, 0);
-        process_.Wait(5000);
+        // With a task open the program asks first; the answer is yes, so that
+        // it ends through its own path with its tray icon taken away.
+        WaitFor([&] {
+            if (!process_.Running()) return true;
+            const HWND box = FindTopWindow(L"#32770", nullptr, process_.id(), 0);
+            if (box && MessageBoxText(box) == L"结束当前任务并退出 Fernwick？已保存的文件会保留。") {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+            }
+            return false;
+        }, 5000, 50);
     }
     if (process_.Running()) {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

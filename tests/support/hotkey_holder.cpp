@@ -1,5 +1,6 @@
 #include "hotkey_holder.h"
 
+#include <cstdio>
 #include <string>
 
 namespace fwtest {
@@ -29,9 +30,16 @@ HotkeyHolder::HotkeyHolder(UINT key, UINT modifiers) {
     stop_.reset(CreateEventW(nullptr, TRUE, FALSE, stopName.c_str()));
     process_ = Process(EnvVar(L"FW_HELPER"), L"hold-hotkey " + std::to_wstring(key) + L" " +
                                                  std::to_wstring(modifiers) + L" " + readyName + L" " + stopName);
-    if (!process_.started() || !ready_ || !stop_) return;
+    if (!process_.started() || !ready_ || !stop_) {
+        std::printf("[ hold   ] no helper for key 0x%X: started %d, events %d %d, error %lu\n", key,
+                    process_.started() ? 1 : 0, ready_ ? 1 : 0, stop_ ? 1 : 0, GetLastError());
+        return;
+    }
     const HANDLE waits[2] = {ready_.get(), process_.handle()};
     holding_ = WaitForMultipleObjects(2, waits, FALSE, 15000) == WAIT_OBJECT_0;
+    if (!holding_) {
+        std::printf("[ hold   ] key 0x%X with 0x%X not held: helper exit %ld\n", key, modifiers, process_.Wait(0));
+    }
 }
 
 long HotkeyHolder::Release() {
