@@ -140,10 +140,27 @@ TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
     }));
     GetWindowRect(pin, &r);
     const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
-    // What the screen shows there without the pin, hidden from the tray.
+    // What the screen shows there without the pin, hidden from the tray. The
+    // window counts as hidden before the display has taken it away, so the
+    // screen is read until two reads agree and the pin's picture is gone.
     PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
     ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
-    const fw::ImagePtr beneath = fwtest::ReadScreen(frame);
+    const fw::PixelRect client = fwtest::ClientOnScreen(pin);
+    fw::ImagePtr beneath;
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            fw::ImagePtr now = fwtest::ReadScreen(frame);
+            const bool pinGone = fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
+                return pattern_->ExpectedAt(x - client.left + selection.left, y - client.top + selection.top);
+            }) != 0;
+            const bool settled = beneath && pinGone &&
+                                 fwtest::Mismatches(*now, frame, [&](int x, int y) {
+                                     return beneath->PixelAt(x - frame.left, y - frame.top);
+                                 }) == 0;
+            beneath = std::move(now);
+            return settled;
+        },
+        10000, 100));
     PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
     ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 1));
     ASSERT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
