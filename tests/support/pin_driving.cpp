@@ -54,6 +54,15 @@ bool ChoosePinMenuItem(HWND pin, int item) {
     RightClick();
     HWND menu = FindTopWindow(L"#32768", nullptr, pid);
     if (!menu || !WaitFor([&] { return IsWindowVisible(menu) != FALSE; })) return false;
+    // Keys go to the thread of the window in front: the pin puts itself there
+    // before its menu opens, and typed too early they would reach another.
+    WaitFor(
+        [&] {
+            DWORD front = 0;
+            GetWindowThreadProcessId(GetForegroundWindow(), &front);
+            return front == pid;
+        },
+        3000);
     for (int i = 0; i < item; ++i) PressKeys({VK_DOWN});
     PressKeys({VK_RETURN});
     return WaitFor([&] { return !IsWindowVisible(menu); });
