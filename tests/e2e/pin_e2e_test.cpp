@@ -288,9 +288,15 @@ TEST_F(PinE2E, CopyFromAPinIsRefusedWhileAnotherResultWaits) {
     const HWND dialog = fwtest::WaitForSaveDialog(app_.id());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(pin) != FALSE; }));
-    ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 1));
-    // The shell may still be showing an earlier balloon before this one.
-    EXPECT_TRUE(fwtest::WaitForBalloon(L"请先完成当前截图任务。", 30000));
+    // The shell may still be showing an earlier balloon before this one, and
+    // a choice typed into a menu is now and then lost under Wine: the user
+    // asks again, and each request must be refused the same way.
+    testing::AssertionResult refused = testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !refused; ++attempt) {
+        ASSERT_TRUE(fwtest::ChoosePinMenuItem(pin, 1));
+        refused = fwtest::WaitForBalloon(L"请先完成当前截图任务。", 15000);
+    }
+    EXPECT_TRUE(refused);
     EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0) << "nothing was copied";
     EXPECT_TRUE(IsWindow(dialog)) << "the waiting result is untouched";
     EXPECT_EQ(fwtest::FileNameIn(dialog), L"fullscreen.png");

@@ -1,5 +1,7 @@
 #include "pin_driving.h"
 
+#include <cstdio>
+
 #include "input.h"
 #include "test_support.h"
 
@@ -56,13 +58,18 @@ bool ChoosePinMenuItem(HWND pin, int item) {
     if (!menu || !WaitFor([&] { return IsWindowVisible(menu) != FALSE; })) return false;
     // Keys go to the thread of the window in front: the pin puts itself there
     // before its menu opens, and typed too early they would reach another.
-    WaitFor(
+    const bool inFront = WaitFor(
         [&] {
             DWORD front = 0;
             GetWindowThreadProcessId(GetForegroundWindow(), &front);
             return front == pid;
         },
         3000);
+    if (!inFront) std::printf("[ menu   ] the pin's program is not in front; its menu may miss the keys\n");
+    // A message sent to the menu is answered once the menu's own loop runs,
+    // which then takes the keys.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
     for (int i = 0; i < item; ++i) PressKeys({VK_DOWN});
     PressKeys({VK_RETURN});
     return WaitFor([&] { return !IsWindowVisible(menu); });
