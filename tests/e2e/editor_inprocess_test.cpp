@@ -19,6 +19,13 @@
 
 namespace {
 
+fw::Annotation SolidDot() {
+    fw::Annotation a;
+    a.tool = fw::ToolSolid;
+    a.x1 = a.y1 = 1;
+    return a;
+}
+
 class EditorInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,9 +40,19 @@ protected:
         fw::CloseAllPins(app_);
     }
 
+    // The editor open on the capture with one committed mark; drawn_ is the
+    // picture with it.
+    void OpenWithOneMark() {
+        fw::OpenEditor(app_, capture_);
+        ASSERT_NE(app_.editor.window, nullptr);
+        fw::AddAnnotation(*app_.editor.document, SolidDot());
+        drawn_ = app_.editor.document->current;
+    }
+
     fw::App app_;
     fwtest::InProcessHost host_{app_, L"Fernwick editor test"};
     fw::ImagePtr capture_;
+    fw::ImagePtr drawn_;
 };
 
 void ExpectOneBoxOwnedBy(const fwtest::MessageBoxWatcher& boxes, const std::wstring& text, HWND owner) {
@@ -43,13 +60,6 @@ void ExpectOneBoxOwnedBy(const fwtest::MessageBoxWatcher& boxes, const std::wstr
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, text);
     EXPECT_EQ(seen[0].owner, owner);
-}
-
-fw::Annotation SolidDot() {
-    fw::Annotation a;
-    a.tool = fw::ToolSolid;
-    a.x1 = a.y1 = 1;
-    return a;
 }
 
 TEST_F(EditorInProcess, OpensOnTheResultWithThePinsStillHiddenAndTheTaskEndClosesIt) {
@@ -84,14 +94,11 @@ TEST_F(EditorInProcess, WhenTheWindowCannotBeMadeTheCaptureGoesToTheReviewWindow
 }
 
 TEST_F(EditorInProcess, PinHandsTheAnnotatedPictureToANewPinAndEndsTheTask) {
-    fw::OpenEditor(app_, capture_);
-    ASSERT_NE(app_.editor.window, nullptr);
-    fw::AddAnnotation(*app_.editor.document, SolidDot());
-    const fw::ImagePtr drawn = app_.editor.document->current;
+    ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
     SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
     EXPECT_EQ(app_.editor.window, nullptr);
     ASSERT_EQ(app_.pins.list.size(), 1u);
-    EXPECT_EQ(app_.pins.list[0]->image, drawn);
+    EXPECT_EQ(app_.pins.list[0]->image, drawn_);
     EXPECT_TRUE(IsWindowVisible(app_.pins.list[0]->window));
     EXPECT_FALSE(app_.pins.hiddenForCapture);
     EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
@@ -99,10 +106,7 @@ TEST_F(EditorInProcess, PinHandsTheAnnotatedPictureToANewPinAndEndsTheTask) {
 
 TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHistory) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(fw::CreatePin(app_, fw::CreateImage(8, 8)));
-    fw::OpenEditor(app_, capture_);
-    ASSERT_NE(app_.editor.window, nullptr);
-    fw::AddAnnotation(*app_.editor.document, SolidDot());
-    const fw::ImagePtr drawn = app_.editor.document->current;
+    ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
 
     const HWND editor = app_.editor.window;
     {
@@ -111,7 +115,7 @@ TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHi
         ExpectOneBoxOwnedBy(boxes, L"最多保留 3 张贴图且合计不超过 64 MiB，请关闭旧贴图后重试。", editor);
     }
     ASSERT_NE(app_.editor.window, nullptr);
-    EXPECT_EQ(app_.editor.document->current, drawn);
+    EXPECT_EQ(app_.editor.document->current, drawn_);
     EXPECT_EQ(app_.editor.document->activeCount, 1u);
     EXPECT_EQ(app_.resultImage, capture_);
     EXPECT_EQ(app_.taskState, fw::TaskState::Result);
@@ -119,10 +123,7 @@ TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHi
 }
 
 TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) {
-    fw::OpenEditor(app_, capture_);
-    ASSERT_NE(app_.editor.window, nullptr);
-    fw::AddAnnotation(*app_.editor.document, SolidDot());
-    const fw::ImagePtr drawn = app_.editor.document->current;
+    ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
 
     const HWND editor = app_.editor.window;
     {
@@ -133,7 +134,7 @@ TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) 
         ExpectOneBoxOwnedBy(boxes, L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。", editor);
     }
     ASSERT_NE(app_.editor.window, nullptr);
-    EXPECT_EQ(app_.editor.document->current, drawn);
+    EXPECT_EQ(app_.editor.document->current, drawn_);
     EXPECT_EQ(app_.editor.document->activeCount, 1u);
 }
 

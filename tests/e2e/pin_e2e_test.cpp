@@ -65,17 +65,20 @@ POINT CentreOf(HWND window) {
 }
 
 // The pin shows the selection at its own pixels.
+// The screen shows the selection at its own pixels in the pin's client area now.
+bool PinPictureOnScreen(HWND pin, const fwtest::PatternWindow& pattern, const fw::PixelRect& selection) {
+    const fw::PixelRect client = fwtest::ClientOnScreen(pin);
+    if (client.right - client.left != selection.right - selection.left ||
+        client.bottom - client.top != selection.bottom - selection.top) {
+        return false;
+    }
+    return fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
+               return pattern.ExpectedAt(x - client.left + selection.left, y - client.top + selection.top);
+           }) == 0;
+}
+
 bool ShowsOneToOne(HWND pin, const fwtest::PatternWindow& pattern, const fw::PixelRect& selection) {
-    return fwtest::WaitFor([&] {
-        const fw::PixelRect client = fwtest::ClientOnScreen(pin);
-        if (client.right - client.left != selection.right - selection.left ||
-            client.bottom - client.top != selection.bottom - selection.top) {
-            return false;
-        }
-        return fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
-                   return pattern.ExpectedAt(x - client.left + selection.left, y - client.top + selection.top);
-               }) == 0;
-    });
+    return fwtest::WaitFor([&] { return PinPictureOnScreen(pin, pattern, selection); });
 }
 
 // A helper process's pattern window at the origin has been painted: checked
@@ -145,14 +148,11 @@ TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
     // screen is read until two reads agree and the pin's picture is gone.
     PostMessageW(app_.host(), WM_COMMAND, 1035, 0);
     ASSERT_TRUE(fwtest::WaitForVisiblePins(app_.id(), 0));
-    const fw::PixelRect client = fwtest::ClientOnScreen(pin);
     fw::ImagePtr beneath;
     ASSERT_TRUE(fwtest::WaitFor(
         [&] {
             fw::ImagePtr now = fwtest::ReadScreen(frame);
-            const bool pinGone = fwtest::Mismatches(*fwtest::ReadScreen(client), client, [&](int x, int y) {
-                return pattern_->ExpectedAt(x - client.left + selection.left, y - client.top + selection.top);
-            }) != 0;
+            const bool pinGone = !PinPictureOnScreen(pin, *pattern_, selection);
             const bool settled = beneath && pinGone &&
                                  fwtest::Mismatches(*now, frame, [&](int x, int y) {
                                      return beneath->PixelAt(x - frame.left, y - frame.top);
