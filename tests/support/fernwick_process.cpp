@@ -19,8 +19,17 @@ FernwickInstance::FernwickInstance() { exe_ = CopyInto(EnvVar(L"FW_EXE"), dir_.p
 FernwickInstance::~FernwickInstance() { Stop(); }
 
 bool FernwickInstance::Launch(const std::wstring& args) {
-    process_ = Process(exe_, args, dir_.path());
-    return process_.started();
+    // Wine now and then refuses a process start once; a second try is what
+    // a user double-clicking again would do, and the log says it happened.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        process_ = Process(exe_, args, dir_.path());
+        if (process_.started()) return true;
+        std::printf("[ launch ] starting the program failed (error %lu, copy %s)\n", GetLastError(),
+                    FileExists(exe_) ? "present" : "missing");
+        if (!FileExists(exe_)) exe_ = CopyInto(EnvVar(L"FW_EXE"), dir_.path(), L"Fernwick.exe");
+        Sleep(200);
+    }
+    return false;
 }
 
 bool FernwickInstance::StartUntilHostWindow(const std::wstring& args) {
