@@ -2,7 +2,8 @@
 # Capture benchmarks on a private Xvfb at 1920x1080 and 3840x2160: our figures
 # beside a memcpy of the same bytes and beside ImageMagick `import` and
 # `scrot` saving the same full screen to PNG; then the annotation editor's
-# commit, undo and drag repaint on a 3840x2160 picture. Usage: bench.sh [RUNS]
+# commit, undo and drag repaint on a 3840x2160 picture; one stitching step of
+# a scrolling capture for a 1920x1000 area. Usage: bench.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
@@ -61,6 +62,10 @@ for layout in single uhd; do
         for (i = 1; i <= 4; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
         printf "targets: drag repaint <= 16 ms (one 60 Hz frame), commit and undo <= 150 ms\n"
       }' "$eout"
+    # The scrolling capture's stitching works on pixels in memory only.
+    echo; echo "## scrolling capture, one stitching step"
+    "$FW_WINE" "$root/build/win64/bench/scroll_bench.exe" 41 | tr -d '\r' |
+      awk -F'\t' '{ printf "%-40s %8.2f ms  (target <= 5 ms)\n", $1, $2 }'
   fi
   fw_env_stop
 done

@@ -1,0 +1,57 @@
+// Times one stitching step of a scrolling capture for a 1920×1000 area: the
+// new read's row hashes, the search for the move and the rows appended. Also
+// the worst case, a page whose visible rows are all alike, where every
+// distance has to be counted out (one line among blank ones). Prints "name<TAB>median ms" lines.
+// Usage: scroll_bench.exe [RUNS]
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "bench_timing.h"
+#include "scroll/stitcher.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1000;
+constexpr int32_t kHeader = 60;
+constexpr int32_t kFooter = 40;
+constexpr int32_t kMove = 120;
+
+std::vector<uint32_t> Frame(int32_t offset, bool blank) {
+    std::vector<uint32_t> px(size_t(kWidth) * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint32_t seed = uint32_t(y) * 0x10001u;
+        if (y >= kHeader && y < kHeight - kFooter) seed = blank ? (offset + y == 600 ? 99u : 7u) : uint32_t(offset + y) * 2654435761u;
+        for (int32_t x = 0; x < kWidth; ++x) px[size_t(y) * kWidth + size_t(x)] = 0xFF000000u | ((seed + uint32_t(x) * 40503u) & 0xFFFFFFu);
+    }
+    return px;
+}
+
+fw::FrameView View(const std::vector<uint32_t>& px) {
+    return {reinterpret_cast<const uint8_t*>(px.data()), kWidth, kHeight, size_t(kWidth) * 4};
+}
+
+double StepMs(int runs, bool blank) {
+    const auto a = Frame(0, blank);
+    const auto b = Frame(kMove, blank);
+    fw::StitchState state;
+    fw::StartStitch(state, View(a), std::nullopt);
+    bool forward = true;
+    return fwbench::MedianMs(runs, [&] {
+        // Back and forth between two reads: every step is a full search.
+        fw::StitchFrame(state, View(forward ? b : a), {1, std::nullopt});
+        forward = !forward;
+    });
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int runs = argc > 1 ? _wtoi(argv[1]) : 41;
+    fwbench::Report("scroll_stitch_step_1920x1000", StepMs(runs, false));
+    fwbench::Report("scroll_stitch_step_1920x1000_alike_rows", StepMs(runs, true));
+    return 0;
+}
