@@ -24,6 +24,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/selection_state.h"
 #include "pin/pin_window.h"
+#include "scroll/scroll_state.h"
 #include "ui/coordinate_state.h"
 #include "ui/settings_state.h"
 #include "ui/window_scale.h"
@@ -101,6 +102,8 @@ struct App {
     int32_t countdownRemaining = 0;
     int32_t countdownMode = 0;
     bool escRegistered = false;  // Esc is held as the global cancel hotkey
+
+    ScrollCaptureState scroll;
 };
 
 App* CurrentApp();

@@ -18,6 +18,7 @@
 #include "editor/editor_window.h"
 #include "overlay/finish_selection.h"
 #include "pin/pin_window.h"
+#include "scroll/scroll_capture.h"
 #include "output/review_window.h"
 #include "ui/notices_window.h"
 #include "ui/settings_window.h"
@@ -168,8 +169,9 @@ void TrackForeground(App& app) {
 void OnForegroundChanged(App& app) {
     TrackForeground(app);
     HWND foreground = GetForegroundWindow();
+    // A scrolling capture brings the scrolled window to the front itself.
     if (app.taskState == TaskState::Capturing && foreground && WindowProcess(foreground) != GetCurrentProcessId() &&
-        !app.selectionState.overlayClosing) {
+        !app.selectionState.overlayClosing && !app.scroll.running) {
         CancelTask(app);
     }
 }
@@ -207,7 +209,7 @@ void DispatchCommand(App& app, int command, HWND target) {
         command = CommandDefineFixed;
         presetFromFixed = true;
     }
-    if (command < CommandRegion || command > CommandDefineFixed) return;
+    if ((command < CommandRegion || command > CommandDefineFixed) && command != CommandScroll) return;
     if (app.coordinates.window) {
         SetForegroundWindow(app.coordinates.window);
         return;
@@ -257,6 +259,9 @@ void BeginCapture(App& app, int command) {
         app.snapshot = TakeDisplaySnapshot();
         GetCursorPos(&app.cursorPosition);
         app.modeToken = L"region";
+        // A scrolling capture starts as a region selection whose confirm scrolls.
+        app.scroll.startOnConfirm = command == CommandScroll;
+        if (command == CommandScroll) command = CommandRegion;
         const Resolution resolved = ResolveCommand(app, command);
         if (resolved.stale) return;
         if (resolved.ended) {
@@ -330,6 +335,7 @@ void CloseOverlay(App& app) {
 
 void EndTask(App& app) {
     if (SaveRunning(app)) return;
+    StopScrollCapture(app);
     StopCountdown(app);
     DropClipboardAction(app);
     CloseEditor(app);

@@ -68,7 +68,7 @@ void OnCountdownTick(App& app, UINT_PTR timerId) {
 }
 
 void OnCancelHotkey(App& app) {
-    if (app.taskState == TaskState::Requested && app.escRegistered) CancelTask(app);
+    if ((app.taskState == TaskState::Requested || app.scroll.running) && app.escRegistered) CancelTask(app);
 }
 
 void StopCountdown(App& app) {

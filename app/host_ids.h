@@ -32,6 +32,7 @@ enum HostCommand : int {
     CommandDefineFixedPreset = 1031,
     CommandTogglePins = 1035,
     CommandCloseAllPins = 1036,
+    CommandScroll = 1040,
 };
 
 constexpr const wchar_t* kProductTitle = L"Fernwick 蕨影匣";

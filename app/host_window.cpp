@@ -53,7 +53,7 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
                 OnCancelHotkey(app);
             } else if (app.hotkeys) {
                 if (const auto action = app.hotkeys->ActionForHotkeyId(wParam)) {
-                    DispatchCommand(app, CommandRegion + *action, CaptureTargetWindow(app));
+                    DispatchCommand(app, CommandForHotkeyAction(*action), CaptureTargetWindow(app));
                 }
             }
             return true;

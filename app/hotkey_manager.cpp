@@ -1,5 +1,7 @@
 #include "app/hotkey_manager.h"
 
+#include "app/host_ids.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -36,6 +38,10 @@ void RollBack(HWND host, const std::vector<Registration>& registeredNow, HotkeyR
 }
 
 }  // namespace
+
+int CommandForHotkeyAction(int action) {
+    return action == HotkeyActionScroll ? CommandScroll : CommandRegion + action;
+}
 
 bool HotkeyBindingOrder::operator()(const HotkeyBinding& a, const HotkeyBinding& b) const {
     const auto am = static_cast<uint32_t>(a.modifiers), bm = static_cast<uint32_t>(b.modifiers);
@@ -143,7 +149,7 @@ bool ApplyBindings(HotkeyManager& manager, const HotkeyBindings& bindings, const
 
 std::wstring HotkeyStatusText(const HotkeyManager& manager) {
     const size_t inForce = manager.actions().size();
-    std::wstring text = L"热键状态：已注册 " + std::to_wstring(inForce) + L" / 6 个动作";
+    std::wstring text = L"热键状态：已注册 " + std::to_wstring(inForce) + L" / " + std::to_wstring(kHotkeyCount) + L" 个动作";
     text += inForce < manager.registered().size() ? L"；存在未释放的停用热键，请重启重试。"
                                                   : L"（未绑定的动作可用托盘菜单）。";
     return text;

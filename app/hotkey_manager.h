@@ -1,5 +1,5 @@
 #pragma once
-// The six capture actions' global hotkeys, registered with the system as one
+// The capture actions' global hotkeys, registered with the system as one
 // set: a refused, unsaved or failed change never leaves part of it in force.
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 
 namespace fw {
 
-// The index of an action in Config::Hotkeys and its command's offset from 1000.
+// The index of an action in Config::Hotkeys.
 enum HotkeyAction : int {
     HotkeyActionRegion = 0,
     HotkeyActionFixedRegion = 1,
@@ -21,7 +21,11 @@ enum HotkeyAction : int {
     HotkeyActionLastRegion = 3,
     HotkeyActionCurrentWindow = 4,
     HotkeyActionDelayed = 5,
+    HotkeyActionScroll = 6,  // added later: its command is not 1000 + 6
 };
+
+// The host command a hotkey action dispatches.
+int CommandForHotkeyAction(int action);
 
 // Ids below belong to other owners (99 is the countdown's Esc); the top is the
 // end of the range the system leaves to applications.

@@ -4,6 +4,7 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/hotkey_label.h"
+#include "app/hotkey_manager.h"
 #include "capture/fixed_region.h"
 
 namespace fw {
@@ -34,7 +35,8 @@ TrayMenuState TrayMenuStateOf(const App& app) {
 std::vector<TrayMenuItem> TrayMenuItems(const TrayMenuState& state, HotkeyTextFunction hotkeyText) {
     if (!hotkeyText) hotkeyText = HotkeyLabel;
     auto capture = [&](int command, const wchar_t* label, bool enabled) {
-        const HotkeyBinding& binding = state.hotkeys[static_cast<size_t>(command - CommandRegion)];
+        const int action = command == CommandScroll ? HotkeyActionScroll : command - CommandRegion;
+        const HotkeyBinding& binding = state.hotkeys[static_cast<size_t>(action)];
         return TrayMenuItem{command, std::wstring(label) + L"\t" + EscapeAmpersands(hotkeyText(binding)), enabled};
     };
     return {
@@ -44,6 +46,7 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayMenuState& state, HotkeyTextFu
         capture(CommandFixedRegion, L"固定区域快截", state.fixedRegionValid),
         capture(CommandLastRegion, L"上次区域快截", state.lastRegionKnown),
         capture(CommandDelayed, L"延时截图…", true),
+        capture(CommandScroll, L"滚动截图…", true),
         {},
         {CommandDefineFixed, L"设置固定区域…", true},
         {CommandOpenFolder, L"打开保存目录", true},

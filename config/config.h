@@ -18,11 +18,11 @@ struct HotkeyBinding {
     friend bool operator==(const HotkeyBinding&, const HotkeyBinding&) = default;
 };
 
-constexpr int kHotkeyCount = 6;
+constexpr int kHotkeyCount = 7;
 constexpr const wchar_t* kDefaultPattern = L"shot_{yyyy}{MM}{dd}_{HH}{mm}{ss}_{fff}.png";
 
 // The default binding of each hotkey slot (region, fixed, full screen, last,
-// window, delayed).
+// window, delayed, scrolling).
 HotkeyBinding DefaultHotkey(int slot);
 
 // The running executable's full path, and the folder holding it (the default
@@ -44,7 +44,8 @@ struct Config {
     std::wstring Folder = ExecutableDirectory();
     std::wstring Pattern = kDefaultPattern;
     std::array<HotkeyBinding, kHotkeyCount> Hotkeys = {DefaultHotkey(0), DefaultHotkey(1), DefaultHotkey(2),
-                                                       DefaultHotkey(3), DefaultHotkey(4), DefaultHotkey(5)};
+                                                       DefaultHotkey(3), DefaultHotkey(4), DefaultHotkey(5),
+                                                       DefaultHotkey(6)};
     bool FixedValid = false;
     bool FixedMode = false;
     PixelRect FixedRect;

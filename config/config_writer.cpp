@@ -43,7 +43,8 @@ std::wstring ConfigFileText(const Config& c) {
     line(L"Folder", c.Folder);
     line(L"Pattern", c.Pattern);
     static const wchar_t* const kHotkeyKeys[kHotkeyCount] = {L"Hotkey0", L"Hotkey1", L"Hotkey2",
-                                                            L"Hotkey3", L"Hotkey4", L"Hotkey5"};
+                                                            L"Hotkey3", L"Hotkey4", L"Hotkey5",
+                                                            L"Hotkey6"};
     for (int slot = 0; slot < kHotkeyCount; ++slot)
         line(kHotkeyKeys[slot], Number(c.Hotkeys[slot].key) + L"," + Number(c.Hotkeys[slot].modifiers));
     line(L"FixedValid", Flag(c.FixedValid));

@@ -17,6 +17,7 @@
 #include "output/save_job.h"
 #include "overlay/selection_geometry.h"
 #include "pin/pin_window.h"
+#include "scroll/scroll_capture.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -84,6 +85,10 @@ void FinishSelection(App& app, int command) {
     if (app.taskState != TaskState::Capturing || app.selectionState.busy || app.selectionState.selection.Empty()) return;
     if (command == OverlayFixed || app.selectionState.fixedDefinition) {
         DefineFixedRegionFromOverlay(app);
+        return;
+    }
+    if (command == OverlayScroll || (command == OverlayConfirm && app.scroll.startOnConfirm)) {
+        StartScrollCapture(app);
         return;
     }
     app.modeToken = SelectionModeWord(app.selectionState, app.modeToken);

@@ -14,6 +14,7 @@ enum OverlayCommand : int {
     OverlayCoordinates = 1026,
     OverlayAnnotate = 1033,
     OverlayPin = 1034,
+    OverlayScroll = 1037,  // a scrolling capture of the selection
 };
 
 // Turns the task's selection into its outcome: a result image handed to the

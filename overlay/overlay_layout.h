@@ -12,7 +12,7 @@ namespace fw {
 
 inline constexpr int32_t kToolbarButtonWidth = 72;
 inline constexpr int32_t kToolbarHeight = 32;
-inline constexpr int32_t kToolbarButtonsNormal = 9;
+inline constexpr int32_t kToolbarButtonsNormal = 10;
 inline constexpr int32_t kToolbarButtonsFixedDefinition = 4;
 inline constexpr int32_t kInfoPanelWidth = 300;
 inline constexpr int32_t kInfoPanelHeight = 186;

@@ -83,7 +83,9 @@ void PaintPanel(const App& app, const Canvas& canvas, const MonitorCapture& capt
     LabelledBox(canvas, {m.left + 12, m.top + 12, m.right - 12, m.top + 46}, kBoxColour,
                 state.fixedDefinition
                     ? L"定义固定区域 · Enter 确认 · N 输入坐标 · Esc 取消"
-                    : L"拖动框选 · 双击全屏 · Space 选窗口 · Enter 保存 · Ctrl+S 另存为 · Esc 取消");
+                    : app.scroll.startOnConfirm
+                          ? L"滚动截图：框选要滚动的区域 · Enter 开始 · Esc 取消"
+                          : L"拖动框选 · 双击全屏 · Space 选窗口 · Enter 保存 · Ctrl+S 另存为 · Esc 取消");
 
     const PixelPoint panel = InfoPanelOrigin(m, state.cursor);
     LabelledBox(canvas, {panel.x, panel.y, panel.x + 300, panel.y + 28}, kBoxColour, StatusText(app));

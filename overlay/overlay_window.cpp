@@ -197,6 +197,9 @@ void OnKey(App& app, WPARAM key) {
         case 'P':
             if (normal) RunOverlayCommand(app, OverlayPin);
             break;
+        case 'L':
+            if (normal) RunOverlayCommand(app, OverlayScroll);
+            break;
         case 'S':
             if (!ctrl) {
                 app.taskConfig.Snap = !app.taskConfig.Snap;

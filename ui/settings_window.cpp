@@ -29,16 +29,17 @@ namespace fw {
 namespace {
 
 constexpr int kWindowDesignWidth = 650;
-constexpr int kWindowDesignHeight = 686;
+constexpr int kWindowDesignHeight = 722;
 constexpr int kContentDesignWidth = 630;
-constexpr int kContentDesignHeight = 638;
+constexpr int kContentDesignHeight = 674;
 constexpr int kScrollLineDesign = 32;
 constexpr int kFocusMarginDesign = 8;
 // A drop-down list's design height is that of its open list; closed it is this tall.
 constexpr int kClosedComboDesignHeight = 26;
 
 const wchar_t* const kActionNames[kHotkeyCount] = {L"区域截图", L"固定区域快截", L"直接全屏",
-                                                   L"上次区域", L"当前窗口",     L"延时截图"};
+                                                   L"上次区域", L"当前窗口",     L"延时截图",
+                                                   L"滚动截图"};
 
 struct PidlFree {
     void operator()(std::remove_pointer_t<PIDLIST_ABSOLUTE>* list) const { CoTaskMemFree(list); }
@@ -74,38 +75,38 @@ void BuildControls(App& app, HWND window) {
                       114 + 36 * row, 174, 26);
         SetHotkeyControl(window, action, config.Hotkeys[static_cast<size_t>(action)]);
     }
-    CreateLabel(app, window, L"保存目录", 22, 228, 90, 22);
-    CreateControl(app, window, L"EDIT", config.Folder, ES_AUTOHSCROLL | WS_TABSTOP, SettingsFolder, 112, 224, 420, 27);
-    CreateControl(app, window, L"BUTTON", L"浏览…", BS_PUSHBUTTON | WS_TABSTOP, SettingsBrowse, 540, 224, 75, 27);
-    CreateLabel(app, window, L"文件名规则", 22, 264, 90, 22);
-    CreateControl(app, window, L"EDIT", config.Pattern, ES_AUTOHSCROLL | WS_TABSTOP, SettingsPattern, 112, 260, 503,
+    CreateLabel(app, window, L"保存目录", 22, 264, 90, 22);
+    CreateControl(app, window, L"EDIT", config.Folder, ES_AUTOHSCROLL | WS_TABSTOP, SettingsFolder, 112, 260, 420, 27);
+    CreateControl(app, window, L"BUTTON", L"浏览…", BS_PUSHBUTTON | WS_TABSTOP, SettingsBrowse, 540, 260, 75, 27);
+    CreateLabel(app, window, L"文件名规则", 22, 300, 90, 22);
+    CreateControl(app, window, L"EDIT", config.Pattern, ES_AUTOHSCROLL | WS_TABSTOP, SettingsPattern, 112, 296, 503,
                   27);
-    CreateLabel(app, window, L"占位符：{yyyy} {MM} {dd} {HH} {mm} {ss} {fff} {w} {h} {mode}", 112, 291, 510, 20);
-    CreateLabel(app, window, L"默认输出", 22, 323, 90, 22);
-    CreateCombo(app, window, SettingsSaveMode, 112, 319, 210, {L"自动保存 PNG", L"每次选择保存位置", L"仅复制图片"},
+    CreateLabel(app, window, L"占位符：{yyyy} {MM} {dd} {HH} {mm} {ss} {fff} {w} {h} {mode}", 112, 327, 510, 20);
+    CreateLabel(app, window, L"默认输出", 22, 359, 90, 22);
+    CreateCombo(app, window, SettingsSaveMode, 112, 355, 210, {L"自动保存 PNG", L"每次选择保存位置", L"仅复制图片"},
                 config.SaveMode);
-    CreateLabel(app, window, L"保存后", 342, 323, 65, 22);
-    CreateCombo(app, window, SettingsAfterCopy, 409, 319, 206, {L"无附加操作", L"复制图片", L"复制文件路径"},
+    CreateLabel(app, window, L"保存后", 342, 359, 65, 22);
+    CreateCombo(app, window, SettingsAfterCopy, 409, 355, 206, {L"无附加操作", L"复制图片", L"复制文件路径"},
                 config.AfterCopy);
-    CreateCheck(app, window, SettingsIncludeCursor, L"截图包含原始光标", 22, 359, 210, config.IncludeCursor);
-    CreateCheck(app, window, SettingsFullVirtual, L"全屏含所有显示器", 245, 359, 200, config.FullVirtual);
-    CreateCheck(app, window, SettingsSnap, L"边缘吸附", 465, 359, 150, config.Snap);
-    CreateLabel(app, window, L"延时", 22, 401, 75, 22);
-    CreateCombo(app, window, SettingsDelay, 112, 397, 110, {L"0 秒", L"3 秒", L"5 秒", L"10 秒"},
+    CreateCheck(app, window, SettingsIncludeCursor, L"截图包含原始光标", 22, 395, 210, config.IncludeCursor);
+    CreateCheck(app, window, SettingsFullVirtual, L"全屏含所有显示器", 245, 395, 200, config.FullVirtual);
+    CreateCheck(app, window, SettingsSnap, L"边缘吸附", 465, 395, 150, config.Snap);
+    CreateLabel(app, window, L"延时", 22, 437, 75, 22);
+    CreateCombo(app, window, SettingsDelay, 112, 433, 110, {L"0 秒", L"3 秒", L"5 秒", L"10 秒"},
                 DelayToIndex(config.Delay));
-    CreateCombo(app, window, SettingsDelayMode, 245, 397, 200, {L"延时后区域框选", L"延时后当前窗口", L"延时后全屏"},
+    CreateCombo(app, window, SettingsDelayMode, 245, 433, 200, {L"延时后区域框选", L"延时后当前窗口", L"延时后全屏"},
                 config.DelayMode);
-    CreateCheck(app, window, SettingsFixedAbsolute, L"固定区域使用绝对坐标（允许跨屏；布局变化需重设）", 22, 438, 590,
+    CreateCheck(app, window, SettingsFixedAbsolute, L"固定区域使用绝对坐标（允许跨屏；布局变化需重设）", 22, 474, 590,
                 config.FixedAbsolute);
-    CreateControl(app, window, L"STATIC", L"", 0, SettingsFixedStatus, 22, 470, 590, 42);
-    CreateButton(app, window, SettingsDefineFixed, L"画框定义固定区域…", 22, 513, 190);
-    CreateButton(app, window, SettingsEnterFixed, L"输入固定坐标…", 225, 513, 170);
-    CreateButton(app, window, SettingsDefaultHotkeys, L"恢复默认热键", 410, 513, 205);
-    CreateButton(app, window, SettingsAdjustFixed, L"查看 / 调整固定区域…", 22, 552, 220);
-    CreateControl(app, window, L"STATIC", L"", 0, SettingsHotkeyStatus, 22, 590, 590, 40);
-    CreateButton(app, window, SettingsNotices, L"关于 / 许可", 260, 552, 135);
-    CreateButton(app, window, SettingsSave, L"保存设置", 410, 552, 100, BS_DEFPUSHBUTTON);
-    CreateButton(app, window, SettingsClose, L"关闭", 522, 552, 93);
+    CreateControl(app, window, L"STATIC", L"", 0, SettingsFixedStatus, 22, 506, 590, 42);
+    CreateButton(app, window, SettingsDefineFixed, L"画框定义固定区域…", 22, 549, 190);
+    CreateButton(app, window, SettingsEnterFixed, L"输入固定坐标…", 225, 549, 170);
+    CreateButton(app, window, SettingsDefaultHotkeys, L"恢复默认热键", 410, 549, 205);
+    CreateButton(app, window, SettingsAdjustFixed, L"查看 / 调整固定区域…", 22, 588, 220);
+    CreateControl(app, window, L"STATIC", L"", 0, SettingsHotkeyStatus, 22, 626, 590, 40);
+    CreateButton(app, window, SettingsNotices, L"关于 / 许可", 260, 588, 135);
+    CreateButton(app, window, SettingsSave, L"保存设置", 410, 588, 100, BS_DEFPUSHBUTTON);
+    CreateButton(app, window, SettingsClose, L"关闭", 522, 588, 93);
 }
 
 int ComboIndex(HWND window, int id, int last) {

@@ -160,7 +160,7 @@ TEST_F(SettingsWindowTest, At144DpiTheLayoutScalesAndScrollsBothWays) {
     vertical.cbSize = sizeof(vertical);
     vertical.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &vertical));
-    EXPECT_EQ(vertical.nMax, ScaleDesignValue(638, 144) - 1);
+    EXPECT_EQ(vertical.nMax, ScaleDesignValue(674, 144) - 1);
     EXPECT_EQ(static_cast<LONG>(vertical.nPage), Client().bottom);
     SCROLLINFO horizontal = {};
     horizontal.cbSize = sizeof(horizontal);
@@ -174,7 +174,7 @@ TEST_F(SettingsWindowTest, At144DpiTheLayoutScalesAndScrollsBothWays) {
     const int bottom = vertical.nMax - static_cast<int>(vertical.nPage) + 1;
     EXPECT_EQ(Scale().scrollY, bottom);
     EXPECT_EQ(GetScrollPos(window, SB_VERT), bottom);
-    EXPECT_EQ(PlaceOf(IDCANCEL).top, ScaleDesignValue(552, 144) - bottom);
+    EXPECT_EQ(PlaceOf(IDCANCEL).top, ScaleDesignValue(588, 144) - bottom);
     // A line is 32 design units at this DPI.
     Scroll(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(Scale().scrollX, 48);
@@ -203,7 +203,7 @@ TEST_F(SettingsWindowTest, TheWheelScrollsLinesAndTheFocusedControlComesIntoView
     ASSERT_NE(lines, WHEEL_PAGESCROLL);
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(300, 300));
     EXPECT_EQ(Scale().scrollY, std::min<int>(static_cast<int>(std::min<UINT>(lines, 20)) * 48,
-                                             ScaleDesignValue(638, 144) - Client().bottom));
+                                             ScaleDesignValue(674, 144) - Client().bottom));
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(5 * WHEEL_DELTA)), MAKELPARAM(300, 300));
     EXPECT_EQ(Scale().scrollY, 0);
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), MAKELPARAM(300, 300));

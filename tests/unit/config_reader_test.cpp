@@ -216,12 +216,15 @@ TEST(ConfigReader, HotkeyValuesMustBeTwoValidNumbers) {
         {L"Hotkey3", L"65 2", none},           {L"Hotkey3", L"4294967361,2", none},
         {L"Hotkey0", L"123,2", f2},            {L"Hotkey0", L"0,0", none},
         {L"Hotkey0", L"44,0", {44, 0}},        {L"Hotkey0", L"x", f2},
-        {L"Hotkey5", L"70,3", {70, 3}},        {L"Hotkey6", L"70,3", none},
+        {L"Hotkey5", L"70,3", {70, 3}},        {L"Hotkey6", L"70,3", {70, 3}},
+        {L"Hotkey6", L"0,0", none},            {L"Hotkey6", L"65,0", none},
+        {L"Hotkey7", L"70,3", none},
     };
     for (const auto& c : cases) {
         const std::wstring key = c.key;
         const Config config = Parse(L"[Fernwick]\r\n" + key + L"=" + c.value + L"\r\n");
-        const int slot = key == L"Hotkey6" ? 5 : key.back() - L'0';
+        // A key past the last slot changes none; slot 6 must then keep its default.
+        const int slot = key == L"Hotkey7" ? 6 : key.back() - L'0';
         EXPECT_EQ(config.Hotkeys[slot], c.expected) << testing::PrintToString(key + L"=" + c.value);
     }
 }
@@ -229,24 +232,27 @@ TEST(ConfigReader, HotkeyValuesMustBeTwoValidNumbers) {
 TEST(ConfigReader, DuplicateHotkeysAreResolvedInSlotOrder) {
     const HotkeyBinding none{};
     const HotkeyBinding f2{113, 6}, f3{114, 6}, f4{115, 6}, ctrlA{65, 2};
-    using Slots = std::array<HotkeyBinding, 6>;
+    using Slots = std::array<HotkeyBinding, 7>;
     const struct {
         const wchar_t* lines;
         Slots expected;
     } cases[] = {
-        {L"", {f2, f3, f4, none, none, none}},
-        {L"Hotkey1=113,6", {f2, f3, f4, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey1=114,6", {f3, none, f4, none, none, none}},
-        {L"Hotkey0=114,6", {f3, none, f4, none, none, none}},
-        {L"Hotkey0=115,6", {f4, f3, none, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey1=113,6", {f3, f2, f4, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey2=113,6", {f3, none, f2, none, none, none}},
-        {L"Hotkey1=65,2\nHotkey2=65,2", {f2, ctrlA, f4, none, none, none}},
-        {L"Hotkey3=65,2\nHotkey5=65,2", {f2, f3, f4, ctrlA, none, none}},
-        {L"Hotkey3=113,6\nHotkey4=44,0\nHotkey5=44,0", {f2, f3, f4, none, {44, 0}, none}},
-        {L"Hotkey0=0,0\nHotkey3=113,6", {none, f3, f4, f2, none, none}},
-        {L"Hotkey0=0,0\nHotkey1=0,0\nHotkey2=0,0", {none, none, none, none, none, none}},
-        {L"Hotkey0=65,2\nHotkey1=65,3\nHotkey2=66,2", {ctrlA, {65, 3}, {66, 2}, none, none, none}},
+        {L"", {f2, f3, f4, none, none, none, none}},
+        {L"Hotkey1=113,6", {f2, f3, f4, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey1=114,6", {f3, none, f4, none, none, none, none}},
+        {L"Hotkey0=114,6", {f3, none, f4, none, none, none, none}},
+        {L"Hotkey0=115,6", {f4, f3, none, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey1=113,6", {f3, f2, f4, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey2=113,6", {f3, none, f2, none, none, none, none}},
+        {L"Hotkey1=65,2\nHotkey2=65,2", {f2, ctrlA, f4, none, none, none, none}},
+        {L"Hotkey3=65,2\nHotkey5=65,2", {f2, f3, f4, ctrlA, none, none, none}},
+        {L"Hotkey3=113,6\nHotkey4=44,0\nHotkey5=44,0", {f2, f3, f4, none, {44, 0}, none, none}},
+        {L"Hotkey0=0,0\nHotkey3=113,6", {none, f3, f4, f2, none, none, none}},
+        {L"Hotkey0=0,0\nHotkey1=0,0\nHotkey2=0,0", {none, none, none, none, none, none, none}},
+        {L"Hotkey0=65,2\nHotkey1=65,3\nHotkey2=66,2", {ctrlA, {65, 3}, {66, 2}, none, none, none, none}},
+        {L"Hotkey6=114,6", {f2, f3, f4, none, none, none, none}},
+        {L"Hotkey6=65,2\nHotkey5=65,2", {f2, f3, f4, none, none, ctrlA, none}},
+        {L"Hotkey0=0,0\nHotkey6=113,6", {none, f3, f4, none, none, none, f2}},
     };
     for (const auto& c : cases) {
         const Config config = Parse(std::wstring(L"[Fernwick]\n") + c.lines);

@@ -60,6 +60,7 @@ TEST(ConfigText, DefaultConfigIsTheDocumentedText) {
                                   L"Hotkey3=0,0\r\n"
                                   L"Hotkey4=0,0\r\n"
                                   L"Hotkey5=0,0\r\n"
+                                  L"Hotkey6=0,0\r\n"
                                   L"FixedValid=0\r\n"
                                   L"FixedMode=0\r\n"
                                   L"FixedRect=0,0,0,0\r\n"

@@ -54,6 +54,7 @@ TEST(TrayMenu, LabelsInOrderWithHotkeyTextsAfterATab) {
         {1001, L"固定区域快截\tCtrl + Shift + F3"},
         {1003, L"上次区域快截\t未设置"},
         {1005, L"延时截图…\t未设置"},
+        {1040, L"滚动截图…\t未设置"},
         {0, nullptr},
         {1006, L"设置固定区域…"},
         {1007, L"打开保存目录"},
