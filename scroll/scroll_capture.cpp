@@ -88,6 +88,16 @@ void RaiseWindowUnderArea(App& app) {
     if (root && GetForegroundWindow() != root) SetForegroundWindow(root);
 }
 
+// The pointer outside the area after the first notch is the user's: heading
+// for the status window or scrolling by hand. It is left alone then.
+bool PointerOurs(const App& app, bool firstNotch) {
+    if (firstNotch) return true;
+    POINT p = {};
+    GetCursorPos(&p);
+    const PixelRect& a = app.scroll.area;
+    return p.x >= a.left && p.x < a.right && p.y >= a.top && p.y < a.bottom;
+}
+
 void SendWheelNotch(App& app) {
     const POINT centre = Centre(app.scroll.area);
     SetCursorPos(centre.x, centre.y);
@@ -134,7 +144,12 @@ void AfterStitch(App& app, const StitchStep& step) {
         default: break;
     }
     if (step.move != 0) s.everMoved = true;
-    s.idleSteps = step.addedRows == 0 ? s.idleSteps + 1 : 0;
+    // Without a notch of ours nothing was expected to move: no end is read into it.
+    if (step.addedRows != 0) {
+        s.idleSteps = 0;
+    } else if (s.notches > 0) {
+        ++s.idleSteps;
+    }
     ShowScrollStatusRows(app, StitchedHeight(*s.stitch));
     if (s.idleSteps >= 2) {
         FinishScrollCapture(app, false, s.everMoved ? nullptr : L"窗口未滚动，结果只含当前区域。");
@@ -175,8 +190,11 @@ void OnScrollStep(App& app) {
     if (!s.running || app.taskState != TaskState::Capturing) return;
     try {
         if (s.phase == ScrollPhase::Notch) {
-            SendWheelNotch(app);
-            ++s.notches;
+            if (PointerOurs(app, !s.everNotched)) {
+                SendWheelNotch(app);
+                s.everNotched = true;
+                ++s.notches;
+            }
             s.phase = ScrollPhase::Settle;
             s.phaseStart = GetTickCount();
             s.candidate->reset();
@@ -197,9 +215,9 @@ void OnScrollStep(App& app) {
             return;
         }
         const StitchStep step = StitchFrame(*s.stitch, ViewOf(*s.read), {s.notches, ScrollBarPosition(app)});
-        s.notches = 0;
         std::swap(s.stitched, s.read);
         AfterStitch(app, step);
+        s.notches = 0;
     } catch (const std::exception&) {
         FailCapture(app);
     }

@@ -27,6 +27,7 @@ struct ScrollCaptureState {
     ScrollPhase phase = ScrollPhase::FirstRead;
     DWORD phaseStart = 0;
     int32_t notches = 0;       // sent since the last stitched read
+    bool everNotched = false;
     int32_t idleSteps = 0;     // steps in a row that added nothing
     bool everMoved = false;
     std::unique_ptr<DibSurface> read;       // the newest read of the area

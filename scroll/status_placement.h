@@ -1,6 +1,7 @@
 #pragma once
 // Where the scrolling capture's status window goes: beside the area, so that
 // it is never in the pictures, on the area's monitor first.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -186,7 +186,7 @@ TEST_F(SettingsE2E, AHotkeyTakenAtStartIsReportedAndMendedInTheSettings) {
     // Even with --tray the settings open, showing that no hotkey is in force.
     HWND settings = fwtest::WaitForSettingsWindow(app.id());
     ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, 137).find(L"已注册 0 / 6") != std::wstring::npos; }));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, 137).find(L"已注册 0 / 7") != std::wstring::npos; }));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 0u);
 
     fwtest::SetHotkeyControl(settings, 111, MAKEWORD(VK_F6, kControlCtrlShift));

@@ -1,0 +1,269 @@
+// Scrolling captures of a window of our own that shows a known tall page, in
+// the real program with real input: the saved picture must be the page.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "com_test.h"
+#include "config/config_reader.h"
+#include "editor/editor_window.h"
+#include "editor_driving.h"
+#include "fernwick_process.h"
+#include "input.h"
+#include "overlay_driving.h"
+#include "scroll_page.h"
+#include "settings_driving.h"
+#include "test_support.h"
+#include "wic_png_reader.h"
+
+namespace {
+
+using fwtest::FernwickInstance;
+using fwtest::ScrollPage;
+
+constexpr int kLeft = 300, kTop = 200;
+constexpr int kRight = kLeft + ScrollPage::kWidth, kBottom = kTop + ScrollPage::kHeight;
+
+class ScrollCaptureE2E : public fwtest::ComTest {
+protected:
+    // The page window of another process, in front, at its start.
+    bool ShowPage(bool still = false) {
+        page_ = std::make_unique<fwtest::Process>(fwtest::EnvVar(L"FW_HELPER"),
+                                                  std::wstring(L"scroll_page 300 200") + (still ? L" still" : L""));
+        pageWindow_ = fwtest::FindTopWindow(L"FernwickTestScrollPage", nullptr, page_->id());
+        return pageWindow_ != nullptr;
+    }
+
+    bool Start(FernwickInstance& app, fw::Config config = fw::Config()) {
+        config.Pattern = L"{mode}_{w}x{h}";
+        return app.StartWith(config);
+    }
+
+    // Opens the selection with command and selects exactly the page window.
+    bool SelectPage(FernwickInstance& app, int command) {
+        PostMessageW(app.host(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+        if (!fwtest::WaitForOverlayInput(app.id())) return false;
+        fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+        return true;
+    }
+
+    static HWND StatusWindow(const FernwickInstance& app, int timeoutMs = 10000) {
+        return fwtest::FindTopWindow(L"FernwickScrollStatus", nullptr, app.id(), timeoutMs);
+    }
+
+    // Clicks one of 完成, 标注, 取消 (0, 1, 2) with the real mouse; moving the
+    // pointer out of the area also stops the automatic scrolling.
+    static void ClickStatusButton(HWND status, int button) {
+        POINT p = {12 + 105 * button + 48, 40 + 15};  // the 96-DPI layout
+        ClientToScreen(status, &p);
+        fwtest::MoveMouse(p.x, p.y);
+        Sleep(100);
+        fwtest::MoveMouse(p.x, p.y);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+    }
+
+    static int StitchedRows(HWND status) {
+        wchar_t text[128] = {};
+        GetWindowTextW(status, text, 128);
+        const std::wstring t = text;
+        const size_t digits = t.find_first_of(L"0123456789");
+        return digits == std::wstring::npos ? 0 : std::stoi(t.substr(digits));
+    }
+
+    fwtest::DecodedPng OnlyShot(const FernwickInstance& app, const std::wstring& name, int timeoutMs = 60000) {
+        const auto names = app.WaitForShots(1, timeoutMs);
+        EXPECT_EQ(names.size(), 1u);
+        if (names.size() != 1) return {};
+        EXPECT_EQ(names[0], name);
+        return fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    }
+
+    // Rows of the picture that differ from the page; the blinking block may
+    // show either of its states, each as a whole.
+    static std::string Differences(const fwtest::DecodedPng& png, int contentRows) {
+        int bad = 0, firstBad = -1;
+        const int footerStart = ScrollPage::kHeader + contentRows;
+        for (int y = 0; y < static_cast<int>(png.height); ++y) {
+            const int pageY = y < footerStart ? y : ScrollPage::kHeader + ScrollPage::kRows + (y - footerStart);
+            bool rowBad = false;
+            for (int x = 0; x < static_cast<int>(png.width) && !rowBad; ++x) {
+                const uint8_t* px = png.bgra.data() + (size_t(y) * png.width + size_t(x)) * 4;
+                const uint32_t got = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
+                const bool ok = got == ScrollPage::StitchedColor(x, pageY, false) ||
+                                (ScrollPage::InBlink(x, pageY) && got == ScrollPage::StitchedColor(x, pageY, true));
+                rowBad = !ok || px[3] != 255;
+            }
+            if (rowBad) {
+                ++bad;
+                if (firstBad < 0) firstBad = y;
+            }
+        }
+        return bad == 0 ? "" : std::to_string(bad) + " rows differ, the first is " + std::to_string(firstBad);
+    }
+
+    void ExpectWholePage(const fwtest::DecodedPng& png) {
+        ASSERT_EQ(png.hr, S_OK);
+        EXPECT_EQ(png.width, UINT(ScrollPage::kWidth));
+        ASSERT_EQ(png.height, UINT(ScrollPage::kStitchedHeight));
+        EXPECT_EQ(Differences(png, ScrollPage::kRows), "");
+    }
+
+    std::unique_ptr<fwtest::Process> page_;
+    HWND pageWindow_ = nullptr;
+};
+
+TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
+    struct Case {
+        const char* name;
+        std::function<void(FernwickInstance&, ScrollCaptureE2E&)> start;
+    };
+    const Case cases[] = {
+        {"command 1040, then Enter",
+         [](FernwickInstance& app, ScrollCaptureE2E& t) {
+             ASSERT_TRUE(t.SelectPage(app, 1040));
+             fwtest::PressKeys({VK_RETURN});
+         }},
+        {"L in a region selection",
+         [](FernwickInstance& app, ScrollCaptureE2E& t) {
+             ASSERT_TRUE(t.SelectPage(app, 1000));
+             fwtest::PressKeys({'L'});
+         }},
+        {"the toolbar's 滚动 button",
+         [](FernwickInstance& app, ScrollCaptureE2E& t) {
+             ASSERT_TRUE(t.SelectPage(app, 1000));
+             // Ten buttons of 72 pixels, right-aligned 10 pixels below the selection.
+             const int x = kRight - 72 + 30, y = kBottom + 10 + 16;
+             fwtest::MoveMouse(x, y);
+             fwtest::LeftDown();
+             fwtest::LeftUp();
+         }},
+        {"the scrolling capture's hotkey, then Enter",
+         [](FernwickInstance& app, ScrollCaptureE2E&) {
+             fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
+             ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+             fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+             fwtest::PressKeys({VK_RETURN});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ShowPage());
+        FernwickInstance app;
+        fw::Config config;
+        config.Hotkeys[6] = {'L', MOD_CONTROL | MOD_SHIFT};
+        ASSERT_TRUE(Start(app, config));
+        c.start(app, *this);
+        const auto png = OnlyShot(app, L"scroll_400x3070.png");
+        ExpectWholePage(png);
+        EXPECT_FALSE(StatusWindow(app, 0));
+        page_.reset();
+    }
+}
+
+TEST_F(ScrollCaptureE2E, EscAndCancelSaveNothingAndEndTheTask) {
+    for (const bool useEsc : {true, false}) {
+        SCOPED_TRACE(useEsc ? "Esc" : "取消");
+        ASSERT_TRUE(ShowPage());
+        FernwickInstance app;
+        ASSERT_TRUE(Start(app));
+        ASSERT_TRUE(SelectPage(app, 1040));
+        fwtest::PressKeys({VK_RETURN});
+        HWND status = StatusWindow(app);
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return StitchedRows(status) > ScrollPage::kHeight; }));
+        if (useEsc) {
+            fwtest::PressKeys({VK_ESCAPE});
+        } else {
+            ClickStatusButton(status, 2);
+        }
+        EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindow(status); }));
+        EXPECT_TRUE(app.WaitForShots(1, 1500).empty());
+        // The task is over: a new capture is accepted.
+        PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+        EXPECT_EQ(app.WaitForShots(1).size(), 1u);
+        page_.reset();
+    }
+}
+
+TEST_F(ScrollCaptureE2E, AnnotateOpensTheEditorWithWhatWasStitched) {
+    ASSERT_TRUE(ShowPage());
+    FernwickInstance app;
+    ASSERT_TRUE(Start(app));
+    ASSERT_TRUE(SelectPage(app, 1040));
+    fwtest::PressKeys({VK_RETURN});
+    HWND status = StatusWindow(app);
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return StitchedRows(status) > 2 * ScrollPage::kHeight; }, 30000));
+    ClickStatusButton(status, 1);
+    fwtest::EditorWindowView editor(app.id(), ScrollPage::kWidth, 0);
+    ASSERT_TRUE(editor.Exists());
+    EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty());
+    editor.Click(fw::EditorSaveId);
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names.size(), 1u);
+    const auto png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(names[0], L"scroll_400x" + std::to_wstring(png.height) + L".png");
+    ASSERT_GT(png.height, UINT(2 * ScrollPage::kHeight));
+    ASSERT_LT(png.height, UINT(ScrollPage::kStitchedHeight));
+    // What it holds is the top of the page, its header, and its footer.
+    EXPECT_EQ(Differences(png, static_cast<int>(png.height) - ScrollPage::kHeader - ScrollPage::kFooter), "");
+}
+
+TEST_F(ScrollCaptureE2E, AWindowThatDoesNotScrollGivesTheAreaOnce) {
+    ASSERT_TRUE(ShowPage(true));
+    FernwickInstance app;
+    ASSERT_TRUE(Start(app));
+    ASSERT_TRUE(SelectPage(app, 1040));
+    fwtest::PressKeys({VK_RETURN});
+    const auto png = OnlyShot(app, L"scroll_400x300.png");
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.height, UINT(ScrollPage::kHeight));
+    size_t wrong = 0;
+    for (int y = 0; y < ScrollPage::kHeight; ++y) {
+        for (int x = 0; x < ScrollPage::kWidth; ++x) {
+            const uint8_t* px = png.bgra.data() + (size_t(y) * png.width + size_t(x)) * 4;
+            const uint32_t got = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
+            const bool blink = ScrollPage::InBlink(x, y);
+            if (got != ScrollPage::ViewColor(0, x, y, false) && !(blink && got == ScrollPage::ViewColor(0, x, y, true))) {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(ScrollCaptureE2E, TheSettingsRowSavesAndRegistersTheHotkey) {
+    ASSERT_TRUE(ShowPage());
+    FernwickInstance app;
+    ASSERT_TRUE(Start(app));
+    PostMessageW(app.host(), WM_COMMAND, 1009, 0);
+    HWND settings = fwtest::WaitForSettingsWindow(app.id());
+    ASSERT_NE(settings, nullptr);
+    fwtest::SetHotkeyControl(settings, 116, MAKEWORD('L', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    fwtest::ClickControl(settings, IDOK);
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 4 / 7 个动作（未绑定的动作可用托盘菜单）。";
+    }));
+    fw::Config saved;
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        saved = fw::ReadConfigFile(app.PathIn(L"Fernwick.ini"));
+        return saved.Hotkeys[6] == fw::HotkeyBinding{'L', MOD_CONTROL | MOD_SHIFT};
+    }));
+    fwtest::ClickControl(settings, IDCANCEL);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
+    SetForegroundWindow(pageWindow_);
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+    fwtest::PressKeys({VK_RETURN});
+    ExpectWholePage(OnlyShot(app, L"scroll_400x3070.png"));
+}
+
+}  // namespace
