@@ -29,6 +29,14 @@ using fwtest::ScrollPage;
 constexpr int kLeft = 300, kTop = 200;
 constexpr int kRight = kLeft + ScrollPage::kWidth, kBottom = kTop + ScrollPage::kHeight;
 
+// Opens the selection with command and selects exactly the page window.
+bool SelectPage(FernwickInstance& app, int command) {
+    PostMessageW(app.host(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+    if (!fwtest::WaitForOverlayInput(app.id())) return false;
+    fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+    return true;
+}
+
 class ScrollCaptureE2E : public fwtest::ComTest {
 protected:
     // The page window of another process, in front, at its start.
@@ -42,14 +50,6 @@ protected:
     bool Start(FernwickInstance& app, fw::Config config = fw::Config()) {
         config.Pattern = L"{mode}_{w}x{h}";
         return app.StartWith(config);
-    }
-
-    // Opens the selection with command and selects exactly the page window.
-    bool SelectPage(FernwickInstance& app, int command) {
-        PostMessageW(app.host(), WM_COMMAND, static_cast<WPARAM>(command), 0);
-        if (!fwtest::WaitForOverlayInput(app.id())) return false;
-        fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
-        return true;
     }
 
     static HWND StatusWindow(const FernwickInstance& app, int timeoutMs = 10000) {
@@ -121,22 +121,22 @@ protected:
 TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
     struct Case {
         const char* name;
-        std::function<void(FernwickInstance&, ScrollCaptureE2E&)> start;
+        std::function<void(FernwickInstance&)> start;
     };
     const Case cases[] = {
         {"command 1040, then Enter",
-         [](FernwickInstance& app, ScrollCaptureE2E& t) {
-             ASSERT_TRUE(t.SelectPage(app, 1040));
+         [](FernwickInstance& app) {
+             ASSERT_TRUE(SelectPage(app, 1040));
              fwtest::PressKeys({VK_RETURN});
          }},
         {"L in a region selection",
-         [](FernwickInstance& app, ScrollCaptureE2E& t) {
-             ASSERT_TRUE(t.SelectPage(app, 1000));
+         [](FernwickInstance& app) {
+             ASSERT_TRUE(SelectPage(app, 1000));
              fwtest::PressKeys({'L'});
          }},
         {"the toolbar's 滚动 button",
-         [](FernwickInstance& app, ScrollCaptureE2E& t) {
-             ASSERT_TRUE(t.SelectPage(app, 1000));
+         [](FernwickInstance& app) {
+             ASSERT_TRUE(SelectPage(app, 1000));
              // Ten buttons of 72 pixels, right-aligned 10 pixels below the selection.
              const int x = kRight - 72 + 30, y = kBottom + 10 + 16;
              fwtest::MoveMouse(x, y);
@@ -144,7 +144,7 @@ TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
              fwtest::LeftUp();
          }},
         {"the scrolling capture's hotkey, then Enter",
-         [](FernwickInstance& app, ScrollCaptureE2E&) {
+         [](FernwickInstance& app) {
              fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
              ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
              fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
@@ -158,7 +158,7 @@ TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
         fw::Config config;
         config.Hotkeys[6] = {'L', MOD_CONTROL | MOD_SHIFT};
         ASSERT_TRUE(Start(app, config));
-        c.start(app, *this);
+        c.start(app);
         const auto png = OnlyShot(app, L"scroll_400x3070.png");
         ExpectWholePage(png);
         EXPECT_FALSE(StatusWindow(app, 0));
