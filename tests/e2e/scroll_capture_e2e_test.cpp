@@ -16,6 +16,7 @@
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
+#include "pattern_window.h"
 #include "scroll_page.h"
 #include "settings_driving.h"
 #include "test_support.h"
@@ -28,6 +29,15 @@ using fwtest::ScrollPage;
 
 constexpr int kLeft = 300, kTop = 200;
 constexpr int kRight = kLeft + ScrollPage::kWidth, kBottom = kTop + ScrollPage::kHeight;
+
+// Ctrl+Shift+L with a window of this process in front: injected keys go
+// through the foreground window's queue.
+void PressHotkeyInFront() {
+    const fwtest::PatternWindow focus(10, 10, 40, 40);
+    SetForegroundWindow(focus.hwnd());
+    fwtest::WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); });
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
+}
 
 // Opens the selection with command and selects exactly the page window.
 bool SelectPage(FernwickInstance& app, int command) {
@@ -145,7 +155,7 @@ TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
          }},
         {"the scrolling capture's hotkey, then Enter",
          [](FernwickInstance& app) {
-             fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
+             PressHotkeyInFront();
              ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
              fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
              fwtest::PressKeys({VK_RETURN});
@@ -258,8 +268,7 @@ TEST_F(ScrollCaptureE2E, TheSettingsRowSavesAndRegistersTheHotkey) {
     }));
     fwtest::ClickControl(settings, IDCANCEL);
     ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
-    SetForegroundWindow(pageWindow_);
-    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, 'L'});
+    PressHotkeyInFront();
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
     fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
     fwtest::PressKeys({VK_RETURN});

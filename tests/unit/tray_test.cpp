@@ -118,7 +118,10 @@ TEST(TrayMenu, AmpersandInAKeyNameIsDoubledAndTheLabelKept) {
     const auto items = fw::TrayMenuItems(EmptyState(), ampersandName);
     EXPECT_EQ(items[0].text, L"区域截图\tCtrl + 7 && '");
     for (const auto& item : items) {
-        if (item.command >= 1006) {
+        if (item.command == 1040) {
+            EXPECT_EQ(item.text, L"滚动截图…\tCtrl + 7 && '");
+        }
+        if (item.command >= 1006 && item.command != 1040) {
             EXPECT_EQ(item.text.find(L'&'), std::wstring::npos) << item.command;
         }
     }
