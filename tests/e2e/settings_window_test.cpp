@@ -227,7 +227,7 @@ TEST_F(SettingsWindowTest, TheWheelScrollsLinesAndTheFocusedControlComesIntoView
     Scroll(WM_VSCROLL, SB_TOP);
     SetFocus(GetDlgItem(window, 123));
     Pump();
-    const int top = ScaleDesignValue(319, 144);
+    const int top = ScaleDesignValue(355, 144);
     const int clientHeight = static_cast<int>(Client().bottom);
     const int expected = std::max(0, top + ScaleDesignValue(26, 144) + margin - clientHeight);
     ASSERT_LT(expected, top + ScaleDesignValue(240, 144) + margin - clientHeight);
