@@ -247,6 +247,16 @@ TEST_F(ScrollCaptureE2E, AWindowThatDoesNotScrollGivesTheAreaOnce) {
         }
     }
     EXPECT_EQ(wrong, 0u);
+    // A scrolling capture leaves the last region as it was: here, none.
+    std::wstring question;
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            PostMessageW(app.host(), WM_COMMAND, 1003, 0);
+            question = fwtest::TakeMessageBox(app.id(), IDNO, 1500);
+            return !question.empty();
+        },
+        15000, 0));
+    EXPECT_EQ(question, L"上次区域不可用。现在重新框选截图？");
 }
 
 TEST_F(ScrollCaptureE2E, TheSettingsRowSavesAndRegistersTheHotkey) {
