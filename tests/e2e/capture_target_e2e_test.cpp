@@ -82,8 +82,11 @@ TEST_F(CaptureTargetE2E, TheTrayMenusWindowCaptureTakesTheWindowInFrontBeforeThe
 // A capture requested while the tray menu is open waits until the menu has
 // gone: the menu is not in the picture and does not take the first Esc.
 TEST_F(CaptureTargetE2E, ACaptureRequestedWhileAMenuIsOpenStartsOnceItHasGone) {
-    const fwtest::PatternWindow pattern(600, 300, 500, 400);
-    ASSERT_TRUE(pattern.hwnd());
+    // In a program of its own, which repaints as soon as the menu uncovers it:
+    // this display keeps no copy of covered windows.
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 600 300 500 400 BelowTheMenu");
+    HWND below = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"BelowTheMenu", other.id());
+    ASSERT_NE(below, nullptr);
     FernwickInstance app;
     ASSERT_TRUE(app.StartWith(fw::Config()));
 
@@ -97,8 +100,8 @@ TEST_F(CaptureTargetE2E, ACaptureRequestedWhileAMenuIsOpenStartsOnceItHasGone) {
     EXPECT_FALSE(IsWindowVisible(menu));
     const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
     ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(fwtest::Mismatches(png, fwtest::RectOf(pattern), 0, 0,
-                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+    EXPECT_EQ(fwtest::Mismatches(png, {600, 300, 1100, 700}, 0, 0,
+                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x - 600, y - 300); }),
               0u);
 
     // A region selection: the first Esc ends it.

@@ -92,7 +92,8 @@ void Drag(int fromX, int fromY, int toX, int toY) {
 }
 
 bool PressXKey(const wchar_t* keyName) {
-    // Wine starts a Unix program given by its path like any other.
+    // Wine runs a Unix program given by its path, but hands back no process
+    // to wait for; the caller waits for the key's effect instead.
     std::wstring command = L"xdotool key " + std::wstring(keyName);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -100,6 +101,7 @@ bool PressXKey(const wchar_t* keyName) {
     if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return false;
+    if (!process.hProcess) return true;
     const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
     DWORD code = 1;
     if (ended) GetExitCodeProcess(process.hProcess, &code);
