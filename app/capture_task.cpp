@@ -32,9 +32,11 @@ DWORD WindowProcess(HWND window) {
     return pid;
 }
 
+// The task bar is never the window the user means, and never replaces the
+// one remembered from before the tray was clicked.
 bool IsCaptureTarget(HWND window) {
     PixelRect bounds;
-    return window && WindowCaptureBounds(window, bounds);
+    return window && !IsShellTrayWindow(window) && WindowCaptureBounds(window, bounds);
 }
 
 PixelRect ClipTo(const PixelRect& rect, const PixelRect& bounds) {
@@ -249,6 +251,21 @@ void BeginCapture(App& app, int command) {
         return;
     }
     if (app.taskState != TaskState::Requested) return;
+    // A request dispatched from inside a menu's own loop (a pin's or the
+    // tray's) would read the open menu into the picture, and the menu would
+    // take the first Esc. Asking the menu to end takes effect only when its
+    // loop runs again, so the request comes back after that.
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof(thread);
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)) {
+        EndMenu();
+        if (!PostMessageW(app.host, WM_BEGIN_CAPTURE, static_cast<WPARAM>(command),
+                          static_cast<LPARAM>(static_cast<uint32_t>(app.taskSequence)))) {
+            EndTask(app);
+            ShowTrayBalloon(L"无法启动截图，请重试。", true);
+        }
+        return;
+    }
     // The countdown window and the global Esc must be gone before the screen is read.
     if (app.review) {
         DestroyWindow(app.review);

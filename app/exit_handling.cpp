@@ -5,6 +5,7 @@
 #include "app/tray_icon.h"
 #include "output/review_window.h"
 #include "ui/settings_window.h"
+#include "ui/window_placement.h"
 
 namespace fw {
 
@@ -59,6 +60,9 @@ void WithdrawExit(App& app) {
 }
 
 void OnDisplayChange(App& app) {
+    // A window left on a monitor that shrank or went away would keep its
+    // buttons out of reach.
+    KeepDialogsInWorkArea(app);
     // A selection drawn on a frozen picture of another layout would capture the
     // wrong pixels. A failing snapshot throws to the host's guard and cancels nothing.
     if (app.taskState == TaskState::Capturing && TakeDisplaySnapshot().signature != app.snapshot.signature) {

@@ -2,6 +2,9 @@
 
 #include <dwmapi.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "capture/window_bounds_logic.h"
 
 namespace fw {
@@ -63,6 +66,12 @@ bool WindowCaptureBounds(HWND window, PixelRect& bounds) {
     if (!result) return false;
     bounds = *result;
     return true;
+}
+
+bool IsShellTrayWindow(HWND window) {
+    wchar_t name[64] = {};
+    const int length = window ? GetClassNameW(window, name, static_cast<int>(std::size(name))) : 0;
+    return length > 0 && IsShellTrayClass(std::wstring_view(name, static_cast<size_t>(length)));
 }
 
 PixelRect WindowAtPoint(int32_t x, int32_t y) {

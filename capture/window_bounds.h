@@ -14,6 +14,9 @@ namespace fw {
 // which is then written to bounds (and only then).
 bool WindowCaptureBounds(HWND window, PixelRect& bounds);
 
+// The task bar or a notification-area window (IsShellTrayClass).
+bool IsShellTrayWindow(HWND window);
+
 // The bounds of the topmost qualifying window containing (x, y); all zero
 // when there is none.
 PixelRect WindowAtPoint(int32_t x, int32_t y);

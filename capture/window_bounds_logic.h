@@ -3,6 +3,7 @@
 // decided over what the system reported about them.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "capture/pixel_rect.h"
 
@@ -31,6 +32,11 @@ struct WindowGeometry {
 // no rectangle could be read, or the rectangle is empty. A failed cloak
 // query is no reason to reject: older systems and Wine do not answer it.
 std::optional<PixelRect> CaptureBoundsFromGeometry(const WindowGeometry& geometry);
+
+// The task bar and notification-area windows (Windows' and Wine's): they
+// take the foreground when the tray is clicked, but the user's target is the
+// window that was in front before. Compared exactly, as class names are.
+bool IsShellTrayClass(std::wstring_view className);
 
 // Half-open: a point on the right or bottom edge is outside.
 bool RectContainsPoint(const PixelRect& rect, int32_t x, int32_t y);

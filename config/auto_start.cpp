@@ -98,9 +98,10 @@ bool ApplyAutoRunAndSave(bool wanted, const ConfigWriteStep& writeConfig, std::w
     try {
         written = writeConfig(error);
     } catch (...) {
-        // The caller reports the failure; the entry must not outlive it.
-        std::wstring ignored;
-        WriteRunValue(old, ignored);
+        // The caller reports the failure; the entry must not outlive it, and
+        // if it does the caller must be able to say so.
+        std::wstring restoreError;
+        if (!WriteRunValue(old, restoreError)) throw AutoRunRestoreFailure(kRestoreErrorPrefix + restoreError);
         throw;
     }
     if (written) return true;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -41,9 +43,18 @@ bool WriteRunValue(const RunValue& value, std::wstring& error);
 // Writes the configuration (the step fills the error text on failure).
 using ConfigWriteStep = std::function<bool(std::wstring& error)>;
 
+// Thrown in place of the configuration write's exception when putting the
+// previous entry back failed too: the user must learn that the entry is left
+// changed. note is "\r\n登录自启恢复失败：" and the system's text.
+struct AutoRunRestoreFailure : std::runtime_error {
+    explicit AutoRunRestoreFailure(std::wstring text) : std::runtime_error("auto-run restore"), note(std::move(text)) {}
+    std::wstring note;
+};
+
 // Sets the Run entry for `wanted`, then runs writeConfig; when that fails or
 // throws, the previous entry is restored before returning false (or
-// rethrowing). error holds the complete message for the user.
+// rethrowing, as AutoRunRestoreFailure when the restore failed). error holds
+// the complete message for the user.
 bool ApplyAutoRunAndSave(bool wanted, const ConfigWriteStep& writeConfig, std::wstring& error);
 
 }  // namespace fw

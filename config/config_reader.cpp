@@ -10,6 +10,7 @@
 #include "app/unique_handle.h"
 #include "config/file_name_pattern.h"
 #include "config/folder_path.h"
+#include "config/utf16_text.h"
 #include "output/path_utils.h"
 
 namespace fw {
@@ -28,22 +29,6 @@ std::wstring_view Trim(std::wstring_view text) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
-}
-
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// No NUL, and every surrogate in a proper high-low pair.
-bool IsWellFormedUtf16(std::wstring_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == 0 || IsLowSurrogate(c)) return false;
-        if (IsHighSurrogate(c)) {
-            if (i + 1 >= text.size() || !IsLowSurrogate(text[i + 1])) return false;
-            ++i;
-        }
-    }
-    return true;
 }
 
 // Optional sign, decimal digits only, within 32 bits; blanks around are allowed.

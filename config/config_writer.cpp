@@ -4,7 +4,9 @@
 
 #include <atomic>
 
+#include "config/config_reader.h"
 #include "config/new_file.h"
+#include "config/utf16_text.h"
 #include "output/path_utils.h"
 
 namespace fw {
@@ -67,9 +69,10 @@ bool WriteConfigFile(const Config& config, const std::wstring& path, std::wstrin
                                    std::to_wstring(static_cast<unsigned long>(GetTickCount())) + L"-" +
                                    std::to_wstring(sequence);
     const size_t byteCount = text.size() * sizeof(wchar_t);
-    if (byteCount > UINT32_MAX) {
-        // One write call cannot carry it; refuse rather than store a fragment.
-        error = L"配置写入失败：" + WindowsErrorText(ERROR_ARITHMETIC_OVERFLOW);
+    // A file the reader would refuse as a whole would bring back every
+    // default at the next start: better to keep the old one.
+    if (byteCount > kMaxConfigFileBytes || !IsWellFormedUtf16(std::wstring_view(text).substr(1))) {
+        error = L"配置写入失败：" + WindowsErrorText(ERROR_INVALID_DATA);
         return false;
     }
     if (!WriteNewFile(temporary, text.data(), static_cast<uint32_t>(byteCount))) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "config/utf16_text.h"
+
 namespace fw {
 namespace {
 
@@ -66,6 +68,9 @@ PatternValues PatternSampleValues(int32_t width, int32_t height) {
 }
 
 std::wstring ExpandPattern(const std::wstring& pattern, const PatternValues& values) {
+    // A lone surrogate is no character of any file name, and the settings
+    // file could not hold it.
+    if (!IsWellFormedUtf16(pattern)) throw std::runtime_error("filename character");
     std::wstring result;
     std::wstring value;
     for (size_t i = 0; i < pattern.size();) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "config/utf16_text.h"
+
 namespace fw {
 namespace {
 
@@ -31,7 +33,8 @@ bool IsUncNameAt(std::wstring_view path, size_t p) {
 }  // namespace
 
 bool IsValidFolderPath(const std::wstring& text) {
-    if (text.empty()) return false;
+    // A lone surrogate (pasted, or from a folder name) could not be stored.
+    if (text.empty() || !IsWellFormedUtf16(text)) return false;
     for (const wchar_t c : text) {
         if (c < 0x20) return false;
     }

@@ -27,15 +27,19 @@ SIZE PinFirstClientSize(int32_t imageWidth, int32_t imageHeight, const RECT& wor
     return {side(width), side(height)};
 }
 
-SIZE PinZoomedClientSize(int32_t clientWidth, bool zoomIn, int32_t imageWidth, int32_t imageHeight) {
-    // Divided by 1.1 rather than multiplied by 1 / 1.1 rounded to a double,
-    // which would turn 220 into exactly 200 instead of 199.
-    const double wanted = zoomIn ? clientWidth * 1.1 : clientWidth / 1.1;
-    const int32_t width = wanted >= kPinMaxClientWidth ? kPinMaxClientWidth
-                          : wanted <= kPinMinClientWidth ? kPinMinClientWidth
-                                                         : static_cast<int32_t>(wanted);
-    const int32_t height = std::max(MulDiv(width, std::max(imageHeight, 1), std::max(imageWidth, 1)), 1);
-    return {width, height};
+std::optional<SIZE> PinZoomedClientSize(int32_t clientWidth, bool zoomIn, int32_t imageWidth, int32_t imageHeight,
+                                        int32_t maxClientHeight) {
+    // Integers, not a multiply by 1.1: the 32-bit build keeps doubles at x87
+    // extended precision, where 220 / 1.1 truncates to 199 instead of 200.
+    const int64_t current = std::max(clientWidth, 0);
+    const int64_t wanted = zoomIn ? current * 11 / 10 : current * 10 / 11;
+    const int32_t width = static_cast<int32_t>(std::clamp<int64_t>(wanted, kPinMinClientWidth, kPinMaxClientWidth));
+    // Rounded as MulDiv rounds, but in 64 bits so that a very tall strip
+    // cannot overflow into a small height.
+    const int64_t imageW = std::max(imageWidth, 1);
+    const int64_t height = std::max<int64_t>((int64_t(width) * std::max(imageHeight, 1) + imageW / 2) / imageW, 1);
+    if (zoomIn && height > maxClientHeight) return std::nullopt;
+    return SIZE{width, static_cast<LONG>(std::min<int64_t>(height, INT32_MAX))};
 }
 
 int32_t PinSteppedOpacity(int32_t opacity, bool up) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 
@@ -28,9 +29,15 @@ bool PinLimitsAllow(size_t count, uint64_t existingBytes, uint64_t newBytes);
 // around it in the work area, never enlarged, at least 1 × 1.
 SIZE PinFirstClientSize(int32_t imageWidth, int32_t imageHeight, const RECT& workArea);
 
+// The tallest client area a window can have: the system keeps window sizes
+// within 16-bit coordinates, so a taller pin would lose its aspect ratio.
+constexpr int32_t kWindowCoordinateLimit = 32767;
+
 // One wheel step from the current client width: 1.1 times larger or 1 / 1.1
-// times smaller, truncated and limited; the height follows the image.
-SIZE PinZoomedClientSize(int32_t clientWidth, bool zoomIn, int32_t imageWidth, int32_t imageHeight);
+// times smaller, truncated and limited; the height follows the image. A step
+// in whose height would pass maxClientHeight is refused (no value).
+std::optional<SIZE> PinZoomedClientSize(int32_t clientWidth, bool zoomIn, int32_t imageWidth, int32_t imageHeight,
+                                        int32_t maxClientHeight = kWindowCoordinateLimit);
 
 // One Ctrl+wheel step of the layered alpha, limited to 40 ... 255.
 int32_t PinSteppedOpacity(int32_t opacity, bool up);

@@ -39,8 +39,12 @@ void Zoom(const PinWindow& pin, HWND window, bool zoomIn) {
     if (!pin.image) return;
     RECT client;
     GetClientRect(window, &client);
-    const SIZE wanted = PinZoomedClientSize(client.right, zoomIn, pin.image->width, pin.image->height);
-    const SIZE frame = FrameSizeFor(window, wanted.cx, wanted.cy);
+    // The frame's own height counts against the window's coordinate limit too.
+    const LONG frameHeight = FrameSizeFor(window, 1, 1).cy - 1;
+    const std::optional<SIZE> wanted = PinZoomedClientSize(client.right, zoomIn, pin.image->width, pin.image->height,
+                                                           kWindowCoordinateLimit - frameHeight);
+    if (!wanted) return;
+    const SIZE frame = FrameSizeFor(window, wanted->cx, wanted->cy);
     SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -114,6 +114,9 @@ void OpenCoordinateDialog(App& app, bool fixedMode) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(GetDlgItem(window, CoordinateX));
+    // Selected, as a dialog selects a field it tabs to: typing replaces the
+    // value instead of joining it (100 typed over 0 would read 1000).
+    SendDlgItemMessageW(window, CoordinateX, EM_SETSEL, 0, -1);
 }
 
 void CloseCoordinateDialog(App& app) {

@@ -27,8 +27,20 @@ int32_t DelayFromIndex(int index) {
     return kSeconds[std::clamp(index, 0, 3)];
 }
 
+namespace {
+
+// The keys of the navigation block, which share their scan codes with the
+// numeric keypad: without the extended flag the control names them as
+// keypad keys.
+bool IsExtendedNavigationKey(int32_t key) {
+    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE;
+}
+
+}  // namespace
+
 WORD HotkeyControlValue(const HotkeyBinding& binding) {
     BYTE flags = 0;
+    if (IsExtendedNavigationKey(binding.key)) flags |= HOTKEYF_EXT;
     if (binding.modifiers & MOD_SHIFT) flags |= HOTKEYF_SHIFT;
     if (binding.modifiers & MOD_CONTROL) flags |= HOTKEYF_CONTROL;
     if (binding.modifiers & MOD_ALT) flags |= HOTKEYF_ALT;
@@ -39,10 +51,19 @@ HotkeyBinding BindingFromHotkeyControl(WORD value) {
     const BYTE flags = HIBYTE(value);
     HotkeyBinding binding;
     binding.key = LOBYTE(value);
+    // Modifiers without a key are no binding: stored as they are, they would
+    // read back as an invalid one and give way to the slot's default.
+    if (binding.key == 0) return binding;
     if (flags & HOTKEYF_SHIFT) binding.modifiers |= MOD_SHIFT;
     if (flags & HOTKEYF_CONTROL) binding.modifiers |= MOD_CONTROL;
     if (flags & HOTKEYF_ALT) binding.modifiers |= MOD_ALT;
     return binding;
+}
+
+std::wstring TrimPatternBlanks(const std::wstring& pattern) {
+    const size_t first = pattern.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return L"";
+    return pattern.substr(first, pattern.find_last_not_of(L" \t") - first + 1);
 }
 
 std::wstring SettingsInputError(const Config& working) {

@@ -24,6 +24,10 @@ int32_t DelayFromIndex(int index);
 WORD HotkeyControlValue(const HotkeyBinding& binding);
 HotkeyBinding BindingFromHotkeyControl(WORD value);
 
+// The pattern without the blanks (U+0020, U+0009) at either end, as the
+// configuration reader reads it back.
+std::wstring TrimPatternBlanks(const std::wstring& pattern);
+
 // The message that refuses the pattern or the folder of a working copy, or
 // empty when both are acceptable. The folder must exist as a directory.
 std::wstring SettingsInputError(const Config& working);

@@ -7,6 +7,12 @@ namespace fw {
 
 struct SettingsState {
     HWND window = nullptr;
+    // The control that had the focus when the window was last deactivated;
+    // it gets the focus back on activation, as in a dialog.
+    HWND lastFocus = nullptr;
+    // A control focused by a mouse press, scrolled into view once the press
+    // is over, so that the click acts where it was aimed.
+    HWND pendingScroll = nullptr;
 };
 
 }  // namespace fw

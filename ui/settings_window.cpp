@@ -36,6 +36,9 @@ constexpr int kScrollLineDesign = 32;
 constexpr int kFocusMarginDesign = 8;
 // A drop-down list's design height is that of its open list; closed it is this tall.
 constexpr int kClosedComboDesignHeight = 26;
+// Waits for the mouse press that focused a control to end (settings window's own timer).
+constexpr UINT_PTR kFocusScrollTimer = 21;
+constexpr UINT kFocusScrollPollMs = 30;
 
 const wchar_t* const kActionNames[kHotkeyCount] = {L"区域截图", L"固定区域快截", L"直接全屏",
                                                    L"上次区域", L"当前窗口",     L"延时截图",
@@ -185,6 +188,51 @@ void ScrollControlIntoView(App& app, HWND window, HWND control) {
     LayoutSettings(app, window);
 }
 
+// A press still held, or a list it opened: moving the control now would
+// take it from under the pointer before the click is complete.
+bool PressInProgress(HWND control) {
+    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+        if (GetKeyState(button) < 0) return true;
+    }
+    return IsComboBox(control) && SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+// A control that took the focus from the keyboard is scrolled into view at
+// once; one focused by the mouse only after the press is over.
+void OnControlFocused(App& app, HWND window, HWND control) {
+    KillTimer(window, kFocusScrollTimer);
+    app.settings.pendingScroll = nullptr;
+    if (!PressInProgress(control)) {
+        ScrollControlIntoView(app, window, control);
+        return;
+    }
+    app.settings.pendingScroll = control;
+    SetTimer(window, kFocusScrollTimer, kFocusScrollPollMs, nullptr);
+}
+
+void OnFocusScrollTimer(App& app, HWND window) {
+    HWND control = app.settings.pendingScroll;
+    if (control && PressInProgress(control)) return;
+    KillTimer(window, kFocusScrollTimer);
+    app.settings.pendingScroll = nullptr;
+    if (control && GetFocus() == control) ScrollControlIntoView(app, window, control);
+}
+
+// As a dialog does: the focus leaves with the window and comes back to the
+// same control, or to the first one the first time.
+void OnActivate(App& app, HWND window, WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window, focus)) app.settings.lastFocus = focus;
+        return;
+    }
+    if (HIWORD(wParam)) return;  // minimised
+    HWND target = app.settings.lastFocus;
+    if (!target || !IsChild(window, target) || !IsWindowEnabled(target) || !IsWindowVisible(target))
+        target = GetNextDlgTabItem(window, nullptr, FALSE);
+    if (target) SetFocus(target);
+}
+
 void BrowseForFolder(HWND window) {
     BROWSEINFOW info = {};
     info.hwndOwner = window;
@@ -234,10 +282,18 @@ bool HandleSettingsMessage(App& app, HWND window, UINT message, WPARAM wParam, L
         case WM_CLOSE: ShowWindow(window, SW_HIDE); return true;
         case WM_SIZE: LayoutSettings(app, window); return true;
         case WM_MOUSEWHEEL: ScrollByWheel(app, window, wParam); return true;
-        case WM_CONTROL_FOCUSED: ScrollControlIntoView(app, window, reinterpret_cast<HWND>(wParam)); return true;
+        case WM_CONTROL_FOCUSED: OnControlFocused(app, window, reinterpret_cast<HWND>(wParam)); return true;
+        case WM_TIMER:
+            if (wParam != kFocusScrollTimer) return false;
+            OnFocusScrollTimer(app, window);
+            return true;
+        case WM_ACTIVATE:
+            // Not left to the default handling, which would focus the window itself.
+            OnActivate(app, window, wParam);
+            return true;
         case WM_COMMAND: return HandleCommand(app, window, LOWORD(wParam));
         case WM_DESTROY:
-            if (app.settings.window == window) app.settings.window = nullptr;
+            if (app.settings.window == window) app.settings = SettingsState();
             return true;
         default: (void)lParam; return false;
     }
@@ -275,22 +331,35 @@ bool ApplySettings(App& app) {
     }
     Config working = app.liveConfig;
     ReadControls(window, working);
+    // What is saved is what the next start reads back: the reader trims the
+    // pattern, so it is trimmed here, in view, before it is checked.
+    const std::wstring trimmed = TrimPatternBlanks(working.Pattern);
+    if (trimmed != working.Pattern) {
+        working.Pattern = trimmed;
+        SetDlgItemTextW(window, SettingsPattern, trimmed.c_str());
+    }
     const std::wstring inputError = SettingsInputError(working);
     if (!inputError.empty()) {
         ShowInfo(inputError, window);
         return false;
     }
+    // Asked before anything changes: while the question is open the session
+    // may end, and a No must leave hotkeys, the Run entry and the file alone.
+    if (!ConfirmConfigOverwrite(app, window)) return false;
 
-    // A write the user declined reports nothing of its own.
-    bool declined = false;
     const ConfigWriteStep writeConfig = [&](std::wstring& error) {
-        const bool written = SaveConfigFile(app, working, window, error);
-        if (!written && error.empty()) declined = true;
-        return written;
+        return WriteConfirmedConfigFile(app, working, error);
     };
     const bool autoRunChanged = working.AutoRun != app.liveConfig.AutoRun;
+    std::wstring restoreNote;
     const HotkeyCommitStep persist = [&](std::wstring& error) {
-        return autoRunChanged ? ApplyAutoRunAndSave(working.AutoRun, writeConfig, error) : writeConfig(error);
+        if (!autoRunChanged) return writeConfig(error);
+        try {
+            return ApplyAutoRunAndSave(working.AutoRun, writeConfig, error);
+        } catch (const AutoRunRestoreFailure& failure) {
+            restoreNote = failure.note;
+            throw;
+        }
     };
     std::wstring error;
     const bool applied = app.hotkeys ? ApplyBindings(*app.hotkeys, working.Hotkeys, persist, error) : persist(error);
@@ -300,8 +369,7 @@ bool ApplySettings(App& app) {
         return true;
     }
     RefreshSettingsStatus(app);
-    const bool silent = declined && (!autoRunChanged || error == kAutoRunRestoredText);
-    if (!silent) ShowInfo(error, window);
+    ShowInfo(error + restoreNote, window);
     return false;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/unique_handle.h"
 #include "config/auto_start.h"
 #include "config/config.h"
 #include "config/config_writer.h"
@@ -123,6 +125,63 @@ TEST_F(AutoStart, FailuresWithoutTextOrByExceptionRestoreToo) {
                      false, [](std::wstring&) -> bool { throw std::runtime_error("write"); }, error),
                  std::runtime_error);
     EXPECT_EQ(Current(), before);
+}
+
+// While alive, this process's HKEY_CURRENT_USER is a key that has been
+// deleted: every write below it fails, as a registry gone bad would.
+class BrokenCurrentUser {
+public:
+    BrokenCurrentUser() {
+        const wchar_t* const path = L"Software\\FernwickTestGone";
+        HKEY raw = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &raw, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        key_.reset(raw);
+        active_ = RegDeleteKeyW(HKEY_CURRENT_USER, path) == ERROR_SUCCESS &&
+                  RegOverridePredefKey(HKEY_CURRENT_USER, key_.get()) == ERROR_SUCCESS;
+    }
+    ~BrokenCurrentUser() {
+        if (active_) RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    }
+    BrokenCurrentUser(const BrokenCurrentUser&) = delete;
+    BrokenCurrentUser& operator=(const BrokenCurrentUser&) = delete;
+    bool active() const { return active_; }
+
+private:
+    fw::UniqueRegKey key_;
+    bool active_ = false;
+};
+
+// A write that throws after the entry was changed, with a registry that then
+// refuses the restore: the caller learns both, so that it can say the entry
+// stayed changed.
+TEST_F(AutoStart, ARestoreThatFailsAfterAThrowIsReported) {
+    const RunValue before = Raw(REG_SZ, Utf16Bytes(L"previous"));
+    Put(before);
+    std::unique_ptr<BrokenCurrentUser> broken;
+    std::wstring error;
+    std::wstring note;
+    try {
+        fw::ApplyAutoRunAndSave(
+            true,
+            [&](std::wstring&) -> bool {
+                broken = std::make_unique<BrokenCurrentUser>();
+                throw std::runtime_error("write");
+            },
+            error);
+        ADD_FAILURE() << "the write's failure must come through";
+    } catch (const fw::AutoRunRestoreFailure& failure) {
+        note = failure.note;
+    } catch (const std::exception&) {
+        ADD_FAILURE() << "the failed restore is not reported";
+    }
+    ASSERT_TRUE(broken && broken->active()) << "this registry cannot be made to refuse writes";
+    broken.reset();
+    const std::wstring prefix = L"\r\n登录自启恢复失败：登录自启写入失败：";
+    EXPECT_EQ(note.rfind(prefix, 0), 0u) << testing::PrintToString(note);
+    EXPECT_GT(note.size(), prefix.size()) << "the system's text follows";
+    EXPECT_EQ(Current(), fw::AutoRunValue(fw::ExecutablePath())) << "the entry stayed changed";
 }
 
 TEST_F(AutoStart, AnUnreadablePreviousValueChangesNothing) {

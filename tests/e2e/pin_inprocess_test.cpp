@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <string>
+#include <climits>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -161,8 +163,27 @@ TEST_F(PinInProcess, WheelZoomsTheWindowStepByStepBetweenTheLimits) {
     const HWND other = Pin(220, 110);
     ASSERT_NE(other, nullptr);
     Wheel(other, -WHEEL_DELTA);
-    EXPECT_EQ(ClientSize(other).cx, 199);
+    EXPECT_EQ(ClientSize(other).cx, 200);
     EXPECT_EQ(ClientSize(other).cy, 100);
+    Wheel(other, WHEEL_DELTA);
+    EXPECT_EQ(ClientSize(other).cx, 220) << "one step out and in again restores the width";
+}
+
+// A tall, narrow pin grows only while its window stays within the system's
+// 16-bit coordinates: its picture never loses the image's aspect ratio.
+TEST_F(PinInProcess, ATallPinStopsGrowingBeforeTheWindowCoordinateLimit) {
+    const HWND pin = Pin(10, 600);
+    ASSERT_NE(pin, nullptr);
+    for (int i = 0; i < 45; ++i) Wheel(pin, WHEEL_DELTA);
+    const SIZE client = ClientSize(pin);
+    EXPECT_EQ(client.cy, client.cx * 60) << client.cx << " x " << client.cy;
+    RECT frame = {};
+    GetWindowRect(pin, &frame);
+    EXPECT_LE(frame.bottom - frame.top, 32767);
+    // The next step would pass the limit: it was refused, not cut.
+    const std::optional<SIZE> next = fw::PinZoomedClientSize(client.cx, true, 10, 600, INT32_MAX);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(next->cy + (frame.bottom - frame.top - client.cy), 32767);
 }
 
 TEST_F(PinInProcess, CtrlWheelStepsTheLayeredAlpha) {

@@ -5,9 +5,19 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/exit_handling.h"
+#include "app/hotkey_manager.h"
 #include "app/window_classes.h"
+#include "config/auto_start.h"
+#include "config/config_reader.h"
+#include "support/hotkey_holder.h"
+#include "support/message_box_watcher.h"
 #include "settings_driving.h"
 #include "test_support.h"
 #include "ui/dpi_math.h"
@@ -232,6 +242,125 @@ TEST_F(SettingsWindowTest, TheWheelScrollsLinesAndTheFocusedControlComesIntoView
     const int expected = std::max(0, top + ScaleDesignValue(26, 144) + margin - clientHeight);
     ASSERT_LT(expected, top + ScaleDesignValue(240, 144) + margin - clientHeight);
     EXPECT_EQ(Scale().scrollY, expected);
+}
+
+// The pattern is trimmed as the reader trims it, in view, before it is
+// checked: what is saved is what the next start reads.
+TEST_F(SettingsWindowTest, ThePatternIsTrimmedInViewBeforeItIsChecked) {
+    fwtest::TempDir dir;
+    app_.liveConfig.Folder = dir.path();
+    app_.configPath = dir / L"Fernwick.ini";
+    HWND window = Open();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        bool saved;
+    } cases[] = {
+        {L"  {mode}_x", L"{mode}_x", true},
+        {L"\t{mode}_{w} \t", L"{mode}_{w}", true},
+        {L"a b\tc", L"a b\tc", false},  // a tab inside is refused, not trimmed
+        {L"a b", L"a b", true},
+        {L" \t ", L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        const std::wstring before = app_.liveConfig.Pattern;
+        SetDlgItemTextW(window, fw::SettingsPattern, c.typed);
+        fwtest::MessageBoxWatcher boxes;
+        EXPECT_EQ(fw::ApplySettings(app_), c.saved);
+        EXPECT_EQ(fwtest::ControlText(window, fw::SettingsPattern), c.shown);
+        if (c.saved) {
+            EXPECT_TRUE(boxes.Texts().empty());
+            EXPECT_EQ(app_.liveConfig.Pattern, c.shown);
+            EXPECT_EQ(fw::ReadConfigFile(app_.configPath).Pattern, c.shown);
+        } else {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{fw::kPatternRejectedText});
+            EXPECT_EQ(app_.liveConfig.Pattern, before);
+        }
+    }
+}
+
+// The question about a file that could not be read at start comes before
+// any hotkey, the Run entry or the file is touched; No leaves all three.
+TEST_F(SettingsWindowTest, TheUnreadableFileQuestionComesBeforeAnythingChanges) {
+    fwtest::TempDir dir;
+    app_.liveConfig.Folder = dir.path();
+    app_.configPath = dir / L"Fernwick.ini";
+    fwtest::WriteFileBytes(app_.configPath, "kept as it was");
+    app_.configUnreadable = true;
+    fwtest::MessageWindow host;
+    app_.hotkeys = std::make_unique<fw::HotkeyManager>(host.get());
+    fw::RunValue runBefore;
+    std::wstring error;
+    ASSERT_TRUE(fw::ReadRunValue(runBefore, error));
+    const fw::HotkeyBinding wanted{'K', MOD_CONTROL | MOD_ALT};
+    ASSERT_EQ(fwtest::HotkeyRegistrationError('K', MOD_CONTROL | MOD_ALT), 0u);
+
+    HWND window = Open();
+    ASSERT_NE(window, nullptr);
+    SendDlgItemMessageW(window, fw::SettingsFirstHotkey, HKM_SETHOTKEY, fw::HotkeyControlValue(wanted), 0);
+    CheckDlgButton(window, fw::SettingsAutoRun, app_.liveConfig.AutoRun ? BST_UNCHECKED : BST_CHECKED);
+
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        fwtest::MessageBoxWatcher boxes(answer);
+        std::atomic<DWORD> heldWhileOpen{~0u};
+        std::atomic<bool> runChangedWhileOpen{true};
+        boxes.OnOpen([&](HWND) {
+            heldWhileOpen = fwtest::HotkeyRegistrationError('K', MOD_CONTROL | MOD_ALT);
+            fw::RunValue now;
+            std::wstring readError;
+            runChangedWhileOpen = !fw::ReadRunValue(now, readError) || !(now == runBefore);
+        });
+        EXPECT_EQ(fw::ApplySettings(app_), answer == IDYES);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{L"配置文件启动时无法读取，保存将用当前设置覆盖它。仍要保存？"});
+        EXPECT_EQ(heldWhileOpen.load(), 0u) << "the new hotkey was registered before the question";
+        EXPECT_FALSE(runChangedWhileOpen.load()) << "the Run entry changed before the question";
+        fw::RunValue runAfter;
+        ASSERT_TRUE(fw::ReadRunValue(runAfter, error));
+        if (answer == IDNO) {
+            EXPECT_EQ(fwtest::ReadFileBytes(app_.configPath), "kept as it was");
+            EXPECT_EQ(fwtest::HotkeyRegistrationError('K', MOD_CONTROL | MOD_ALT), 0u);
+            EXPECT_EQ(runAfter, runBefore);
+            EXPECT_NE(app_.liveConfig.Hotkeys[0], wanted);
+        } else {
+            EXPECT_EQ(fw::ReadConfigFile(app_.configPath).Hotkeys[0], wanted);
+            EXPECT_EQ(fwtest::HotkeyRegistrationError('K', MOD_CONTROL | MOD_ALT),
+                      DWORD(ERROR_HOTKEY_ALREADY_REGISTERED));
+            EXPECT_NE(runAfter, runBefore);
+            EXPECT_EQ(app_.liveConfig.Hotkeys[0], wanted);
+            EXPECT_FALSE(app_.configUnreadable);
+        }
+    }
+    app_.hotkeys.reset();
+    ASSERT_TRUE(fw::WriteRunValue(runBefore, error)) << testing::PrintToString(error);
+}
+
+// After a display change the settings window is back in its monitor's work
+// area, cut to it when it is larger, so that its buttons can be reached.
+TEST_F(SettingsWindowTest, ADisplayChangeBringsTheWindowBackIntoTheWorkArea) {
+    HWND window = Open();
+    ASSERT_NE(window, nullptr);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    // As if the display had been larger: partly beyond the right and bottom
+    // edges and taller than the work area.
+    const LONG tall = work.bottom - work.top + 150;
+    SetWindowPos(window, nullptr, work.right - 400, work.top + 200, 975, tall, SWP_NOZORDER | SWP_NOACTIVATE);
+    fw::OnDisplayChange(app_);
+    Pump();
+    RECT placed = {};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(placed.right - placed.left, 975);
+    EXPECT_EQ(placed.bottom - placed.top, work.bottom - work.top);
+    EXPECT_EQ(placed.right, work.right);
+    EXPECT_EQ(placed.top, work.top);
+    // 关闭, the last control, can be scrolled to within the window.
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_LE(PlaceOf(IDCANCEL).bottom, Client().bottom);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <string>
 #include <vector>
 
 namespace fwtest {
@@ -88,6 +89,25 @@ void Drag(int fromX, int fromY, int toX, int toY) {
         MoveMouse(fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
     }
     LeftUp();
+}
+
+bool PressXKey(const wchar_t* keyName) {
+    // Wine runs a Unix program given by its path, but hands back no process
+    // to wait for; the caller waits for the key's effect instead.
+    std::wstring command = L"xdotool key " + std::wstring(keyName);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    if (!process.hProcess) return true;
+    const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    DWORD code = 1;
+    if (ended) GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended && code == 0;
 }
 
 }  // namespace fwtest

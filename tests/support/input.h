@@ -16,6 +16,11 @@ void RightClick();
 void Wheel(int delta, bool ctrl = false);
 // Presses the keys in order and releases them in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
+// A key pressed at the X server (xdotool's key name, e.g. "BackSpace"), for
+// keys whose synthesized Windows event Wine translates differently. It
+// reaches the Wine window that has the X focus. False when xdotool could not
+// be started or, where it can be waited for, did not end cleanly.
+bool PressXKey(const wchar_t* keyName);
 // A drag with the left button through a few intermediate points.
 void Drag(int fromX, int fromY, int toX, int toY);
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <optional>
 #include <vector>
 
 #include "pin/pin_geometry.h"
@@ -9,10 +12,16 @@
 
 namespace {
 
+SIZE Zoomed(int32_t width, bool zoomIn, int32_t imageWidth, int32_t imageHeight) {
+    const std::optional<SIZE> size = fw::PinZoomedClientSize(width, zoomIn, imageWidth, imageHeight);
+    EXPECT_TRUE(size.has_value()) << width << (zoomIn ? " in" : " out");
+    return size.value_or(SIZE{0, 0});
+}
+
 TEST(PinZoom, TenStepsUpFrom400CompoundAndTruncate) {
     std::vector<LONG> widths;
     LONG width = 400;
-    for (int i = 0; i < 10; ++i) widths.push_back(width = fw::PinZoomedClientSize(width, true, 400, 300).cx);
+    for (int i = 0; i < 10; ++i) widths.push_back(width = Zoomed(width, true, 400, 300).cx);
     EXPECT_EQ(widths, (std::vector<LONG>{440, 484, 532, 585, 643, 707, 777, 854, 939, 1032}));
 }
 
@@ -24,7 +33,9 @@ TEST(PinZoom, StepsAreLimitedAndTheHeightFollowsTheImage) {
         SIZE expected;
     };
     const Case cases[] = {
-        {220, false, 220, 110, {199, 100}},   // 220 / 1.1 is a hair below 200
+        {220, false, 220, 110, {200, 100}},   // 10 x 220 / 11 is exactly 200
+        {440, false, 440, 110, {400, 100}},
+        {2112, false, 2112, 1188, {1920, 1080}},
         {400, true, 400, 300, {440, 330}},
         {400, false, 400, 300, {363, 272}},
         {35, false, 100, 100, {32, 32}},      // 31.8 stops at the lower limit
@@ -33,13 +44,73 @@ TEST(PinZoom, StepsAreLimitedAndTheHeightFollowsTheImage) {
         {4096, true, 100, 100, {4096, 4096}},
         {4096, false, 100, 100, {3723, 3723}},
         {32, false, 10000, 1, {32, 1}},       // a thin strip keeps one row
-        {32, true, 10, 10000, {35, 35000}},   // a tall one follows its aspect
+        {32, true, 10, 9000, {35, 31500}},    // a tall one follows its aspect
     };
     for (const Case& c : cases) {
-        const SIZE got = fw::PinZoomedClientSize(c.width, c.zoomIn, c.imageWidth, c.imageHeight);
+        const SIZE got = Zoomed(c.width, c.zoomIn, c.imageWidth, c.imageHeight);
         EXPECT_EQ(got.cx, c.expected.cx) << c.width << (c.zoomIn ? " in" : " out");
         EXPECT_EQ(got.cy, c.expected.cy) << c.width << (c.zoomIn ? " in" : " out");
     }
+}
+
+// Every width a pin can have steps by the same whole-number rule, so the
+// result cannot depend on how precisely a build computes in floating point.
+TEST(PinZoom, EveryWidthStepsByElevenTenthsAndTenElevenths) {
+    for (int32_t width = 1; width <= 5000; ++width) {
+        const int32_t in = std::clamp(11 * width / 10, fw::kPinMinClientWidth, fw::kPinMaxClientWidth);
+        const int32_t out = std::clamp(10 * width / 11, fw::kPinMinClientWidth, fw::kPinMaxClientWidth);
+        ASSERT_EQ(Zoomed(width, true, 1000, 1000).cx, in) << width;
+        ASSERT_EQ(Zoomed(width, false, 1000, 1000).cx, out) << width;
+    }
+}
+
+TEST(PinZoom, OneStepInAndOutRestoresRoundWidths) {
+    for (const int32_t width : {100, 200, 400, 800, 1000, 1920}) {
+        EXPECT_EQ(Zoomed(Zoomed(width, true, 1920, 1080).cx, false, 1920, 1080).cx, width);
+    }
+}
+
+// The system cuts windows at its 16-bit coordinate limit: a step that would
+// pass it is refused, so the picture never loses its aspect ratio.
+TEST(PinZoom, AStepInPastTheWindowHeightLimitIsRefused) {
+    struct Case {
+        int32_t width, maxHeight;
+        bool refused;
+    };
+    const Case cases[] = {
+        {490, 32767, false},  // 539 wide -> 32340 tall
+        {496, 32767, false},  // 545 -> 32700
+        {496, 32700, false},  // exactly at the limit
+        {496, 32699, true},
+        {497, 32767, false},  // 546 -> 32760
+        {498, 32767, true},   // 547 -> 32820
+        {1633, 32767, true},  // 1796 -> 107760
+    };
+    for (const Case& c : cases) {
+        const std::optional<SIZE> got = fw::PinZoomedClientSize(c.width, true, 10, 600, c.maxHeight);
+        EXPECT_EQ(!got.has_value(), c.refused) << c.width << " under " << c.maxHeight;
+        if (got) {
+            EXPECT_EQ(got->cy, got->cx * 60);
+        }
+    }
+    // Stepping out is never refused, however tall the pin already is.
+    EXPECT_EQ(fw::PinZoomedClientSize(1796, false, 10, 600, 100)->cx, 1632);
+}
+
+// From the narrowest pin, the wheel grows a 10 x 600 picture step by step
+// until the next step would pass the limit; every size keeps 1 : 60.
+TEST(PinZoom, ATallPinGrowsOnlyUntilTheLimit) {
+    int32_t width = fw::kPinMinClientWidth;
+    int32_t height = width * 60;
+    for (int step = 0; step < 45; ++step) {
+        const std::optional<SIZE> next = fw::PinZoomedClientSize(width, true, 10, 600, 32767 - 39);
+        if (!next) break;
+        width = next->cx;
+        height = next->cy;
+    }
+    EXPECT_EQ(height, width * 60);
+    EXPECT_LE(height, 32767 - 39);
+    EXPECT_GT(fw::PinZoomedClientSize(width, true, 10, 600, INT32_MAX)->cy, 32767 - 39);
 }
 
 TEST(PinOpacity, StepsOfTwentyBetween40And255) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_writer.h"
 #include "test_support.h"
 #include "ui/settings_logic.h"
 
@@ -45,6 +46,63 @@ TEST(SettingsLogic, HotkeyControlUsesItsOwnModifierBits) {
     // The control's extended-key flag is no modifier of a system hotkey.
     EXPECT_EQ(fw::BindingFromHotkeyControl(MAKEWORD(VK_INSERT, HOTKEYF_EXT | HOTKEYF_ALT)),
               (fw::HotkeyBinding{VK_INSERT, MOD_ALT}));
+}
+
+// The navigation block shares its scan codes with the keypad: the control
+// needs the extended flag to name these keys as themselves, and reading the
+// control back must not carry that flag into the modifiers.
+TEST(SettingsLogic, NavigationKeysFillTheControlAsExtendedKeys) {
+    const struct {
+        int32_t key;
+        bool extended;
+    } cases[] = {
+        {VK_PRIOR, true},  {VK_NEXT, true},   {VK_END, true},     {VK_HOME, true},   {VK_LEFT, true},
+        {VK_UP, true},     {VK_RIGHT, true},  {VK_DOWN, true},    {VK_INSERT, true}, {VK_DELETE, true},
+        {VK_SPACE, false}, {VK_SELECT, false}, {VK_SNAPSHOT, false}, {VK_HELP, false}, {VK_F2, false},
+        {'A', false},      {VK_NUMPAD1, false}, {VK_PAUSE, false},
+    };
+    for (const auto& c : cases) {
+        const fw::HotkeyBinding binding{c.key, MOD_CONTROL | MOD_ALT};
+        const WORD value = fw::HotkeyControlValue(binding);
+        const BYTE expectedFlags = HOTKEYF_CONTROL | HOTKEYF_ALT | (c.extended ? HOTKEYF_EXT : 0);
+        EXPECT_EQ(value, MAKEWORD(c.key, expectedFlags)) << c.key;
+        EXPECT_EQ(fw::BindingFromHotkeyControl(value), binding) << c.key;
+    }
+}
+
+// A control showing only modifiers holds no hotkey: it reads as none, which
+// the file keeps as 0,0 rather than as an invalid pair that would restart as
+// the slot's default.
+TEST(SettingsLogic, ModifiersWithoutAKeyReadAsNoHotkey) {
+    for (const BYTE flags : {BYTE(HOTKEYF_SHIFT), BYTE(HOTKEYF_CONTROL | HOTKEYF_SHIFT), BYTE(HOTKEYF_ALT),
+                             BYTE(HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT | HOTKEYF_EXT)}) {
+        EXPECT_EQ(fw::BindingFromHotkeyControl(MAKEWORD(0, flags)), (fw::HotkeyBinding{0, 0})) << int(flags);
+    }
+    fw::Config config;
+    config.Hotkeys[0] = fw::BindingFromHotkeyControl(MAKEWORD(0, HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    const std::wstring text = fw::ConfigFileText(config);
+    EXPECT_NE(text.find(L"Hotkey0=0,0\r\n"), std::wstring::npos);
+}
+
+// Only spaces and tabs at the ends go, as the configuration reader drops them.
+TEST(SettingsLogic, PatternBlanksAreTrimmedAtBothEnds) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* trimmed;
+    } cases[] = {
+        {L"shot", L"shot"},
+        {L"  shot", L"shot"},
+        {L"shot \t", L"shot"},
+        {L"\t shot_{w} x \t", L"shot_{w} x"},
+        {L"a \t b", L"a \t b"},
+        {L" \t ", L""},
+        {L"", L""},
+        {L"\u3000shot\u3000", L"\u3000shot\u3000"},  // only the blanks the reader trims
+        {L"\nshot\r", L"\nshot\r"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::TrimPatternBlanks(c.typed), c.trimmed) << testing::PrintToString(std::wstring(c.typed));
+    }
 }
 
 TEST(SettingsLogic, PatternAndFolderAreCheckedBeforeAnythingIsApplied) {

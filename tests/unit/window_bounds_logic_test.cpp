@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "capture/window_bounds_logic.h"
 
 namespace {
@@ -68,6 +70,30 @@ TEST(WindowBoundsLogic, PointsOnTheRightOrBottomEdgeAreOutside) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fw::RectContainsPoint(r, c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
+}
+
+// The task bar and tray windows take the foreground when the tray is
+// clicked; the user never means them as the window to capture.
+TEST(WindowBoundsLogic, TaskBarAndTrayWindowsAreKnownByTheirClass) {
+    const struct {
+        const wchar_t* className;
+        bool tray;
+    } cases[] = {
+        {L"Shell_TrayWnd", true},
+        {L"Shell_SecondaryTrayWnd", true},
+        {L"NotifyIconOverflowWindow", true},
+        {L"__winex11_standalone_tray", true},
+        {L"shell_traywnd", false},  // class names are compared exactly
+        {L"Shell_TrayWnd2", false},
+        {L"Shell_Tray", false},
+        {L"TrayNotifyWnd", false},  // a child of the task bar, never in front itself
+        {L"Notepad", false},
+        {L"", false},
+        {L"FernwickTestPattern", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::IsShellTrayClass(c.className), c.tray) << testing::PrintToString(std::wstring(c.className));
     }
 }
 
