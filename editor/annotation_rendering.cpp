@@ -89,6 +89,8 @@ void DrawStroke(HDC dc, const std::vector<POINT>& points, int32_t width, COLORRE
         return;
     }
     Polyline(dc, points.data(), static_cast<int>(points.size()));
+    // A one-pixel pen's round end is the end pixel itself, which GDI leaves out.
+    if (width <= 1) SetPixelV(dc, points.back().x, points.back().y, color);
 }
 
 void DrawEllipse(HDC dc, const Annotation& a, const RECT& box) {
@@ -290,9 +292,10 @@ RECT AnnotationBounds(const Annotation& a) {
             RECT box = grown(spanned(), pen / 2 + 1);
             POINT head[3];
             if (ArrowHeadPolygon(a, head)) {
+                const LONG reach = pen / 2 + 1;  // the head's outline is drawn with the pen
                 for (const POINT& p : head) {
-                    box = {std::min(box.left, p.x - 1), std::min(box.top, p.y - 1), std::max(box.right, p.x + 2),
-                           std::max(box.bottom, p.y + 2)};
+                    box = {std::min(box.left, p.x - reach), std::min(box.top, p.y - reach),
+                           std::max(box.right, p.x + reach + 1), std::max(box.bottom, p.y + reach + 1)};
                 }
             }
             return box;
@@ -310,15 +313,30 @@ RECT AnnotationBounds(const Annotation& a) {
     }
 }
 
+namespace {
+
+// What the text covers: its advance, or more where the first glyph reaches
+// left of its start or the last beyond its advance, as bold glyphs may.
+LONG TextInkWidth(HDC dc, const std::wstring& text) {
+    SIZE size = {0, 0};
+    if (text.empty() || !GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) return 0;
+    ABC first = {}, last = {};
+    if (!GetCharABCWidthsW(dc, text.front(), text.front(), &first) ||
+        !GetCharABCWidthsW(dc, text.back(), text.back(), &last)) {
+        return size.cx;
+    }
+    return size.cx + std::max(0, -first.abcA) + std::max(0, -last.abcC);
+}
+
+}  // namespace
+
 int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter) {
     int32_t height = diameter * 6 / 10;
     for (; height > 1; --height) {
         UniqueGdiObject font = CreateStepFont(height);
         if (!font) break;
         ScopedSelect selected(dc, font.get());
-        SIZE size = {0, 0};
-        if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) break;
-        if (int64_t(size.cx) * 5 <= int64_t(diameter) * 4) break;  // at most 0.8 × D wide
+        if (int64_t(TextInkWidth(dc, text)) * 5 <= int64_t(diameter) * 4) break;  // at most 0.8 × D wide
     }
     return std::max(height, 1);
 }
