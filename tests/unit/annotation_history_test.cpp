@@ -356,10 +356,13 @@ TEST(AnnotationHistory, ARenderTakesThePicturesOwnPixelsOnlyWhenNothingElseHolds
     const ImagePtr capture = GreyImage(64, 8);
     AnnotationDocument document = fw::OpenDocument(capture);
     fw::AddAnnotation(document, Dot(0));
-    const fw::Image* first = document.current.get();
     fw::AddAnnotation(document, Dot(1));
+    const fw::Image* shown = document.current.get();
+    const uint64_t undone = document.revision;
     fw::Undo(document);
-    EXPECT_EQ(document.current.get(), first);  // drawn again in its own pixels
+    EXPECT_EQ(document.current.get(), shown);  // drawn again in its own pixels
+    EXPECT_GT(document.revision, undone);
+    EXPECT_EQ(document.current->PixelAt(1, 0), kGrey);
 
     const ImagePtr pinned = document.current;  // as a pin or a save would hold it
     const uint64_t revision = document.revision;
