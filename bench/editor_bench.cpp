@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -119,11 +120,31 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<uint8_t> copy(capture->pixels.size());
     Report("memcpy", MedianMs(runs, [&] { std::memcpy(copy.data(), capture->pixels.data(), copy.size()); }));
 
+    // What a fresh picture costs before anything is drawn: its memory first
+    // touched, and the copy into a drawing surface.
+    Report("new-picture", MedianMs(runs, [&] {
+               fw::ImagePtr fresh = fw::CreateImage(kWidth, kHeight);
+               std::memcpy(fresh->pixels.data(), capture->pixels.data(), copy.size());
+           }));
+    {
+        fw::DibSurface surface;
+        surface.create(kWidth, kHeight);
+        Report("surface-copy", MedianMs(runs, [&] { std::memcpy(surface.bits(), capture->pixels.data(), copy.size()); }));
+    }
     fw::AnnotationDocument full = fw::OpenDocument(capture);
     for (int i = 0; i < 100; ++i) fw::AddAnnotation(full, Mark(i));
     const std::vector<fw::PlacedMark> marks = fw::MarksInEffect(full);
 
     Report("render-100", MedianMs(runs, [&] { fw::RenderMarks(*capture, marks); }));
+    // Where the time of a render goes, tool by tool.
+    for (int32_t tool = fw::ToolRectangle; tool <= fw::kLastMarkTool; ++tool) {
+        std::vector<fw::PlacedMark> some;
+        for (const fw::PlacedMark& m : marks) {
+            if (m.mark.tool == tool) some.push_back(m);
+        }
+        const std::string name = "render-tool-" + std::to_string(tool);
+        Report(name.c_str(), MedianMs(runs, [&] { fw::RenderMarks(*capture, some); }));
+    }
     // The first merge draws the oldest mark into a new base (the capture is
     // never drawn on); later ones draw into that base, which the document
     // alone holds.
