@@ -42,6 +42,9 @@ struct AnnotationDocument {
     uint32_t nextMarkId = 1;
     int32_t mergedStepNumber = 0;  // the highest step number merged into the base
     uint64_t revision = 0;         // counts every change of current's pixels
+    // A picture of the same size kept for reuse (the last one shown under a
+    // moving mark, or one no longer shown); given up when the budget is short.
+    ImagePtr spare;
 };
 
 // Shares the image; nothing is copied until the first annotation.
@@ -67,7 +70,8 @@ bool IsModified(const AnnotationDocument& document, const ImagePtr& capture);
 int32_t NextStepNumber(const AnnotationDocument& document);
 
 // The base with every mark in effect but `mark`, for showing a mark on the
-// move; a new picture, the document unchanged.
-ImagePtr RenderWithoutMark(const AnnotationDocument& document, uint32_t mark);
+// move; history and current unchanged. The picture is the document's spare:
+// let go of it when the move ends, so the next press can draw into it again.
+ImagePtr RenderWithoutMark(AnnotationDocument& document, uint32_t mark);
 
 }  // namespace fw

@@ -329,6 +329,19 @@ TEST(AnnotationHistory, PictureWithoutAMarkLeavesTheDocumentAlone) {
     EXPECT_EQ(document.current, before);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), before->pixels.begin()));
 
+    // The next press draws into the same memory once the last move let go of it.
+    const fw::Image* second = nullptr;
+    {
+        const ImagePtr again = fw::RenderWithoutMark(document, ids[3]);
+        EXPECT_NE(again.get(), without.get());  // the first is still held
+        second = again.get();
+    }
+    const ImagePtr third = fw::RenderWithoutMark(document, ids[5]);
+    EXPECT_EQ(third.get(), second);
+    others = fw::MarksInEffect(document);
+    others.erase(others.begin() + 5);
+    EXPECT_EQ(third->pixels, fw::RenderMarks(*document.base, others)->pixels);
+
     AnnotationDocument single = fw::OpenDocument(GreyImage(20, 20));
     const uint32_t only = fw::AddAnnotation(single, Dot(3));
     EXPECT_EQ(fw::RenderWithoutMark(single, only), single.base);
