@@ -24,6 +24,7 @@
 #include "capture/dib_surface.h"
 #include "editor/annotation_rendering.h"
 #include "editor/mark_hit_test.h"
+#include "editor/mark_sprite.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
 #include "editor/editor_window.h"
@@ -165,6 +166,11 @@ int wmain(int argc, wchar_t** argv) {
     Report("move-press", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::RenderWithoutMark(document, moved);
            }));
+    {
+        const fw::ImagePtr under = fw::RenderWithoutMark(ownBase, moved);
+        const RECT bounds = fw::AnnotationBounds(marks[51].mark);
+        Report("move-sprite", MedianMs(runs, [&] { fw::MarkSprite(*ownBase.current, *under, bounds); }));
+    }
     Report("move-release", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::MoveMark(document, moved, 40, 25);
            }));
