@@ -106,6 +106,24 @@ TEST(MarkRendering, LinesDrawBothEndsRoundInEverySnappedDirection) {
     EXPECT_EQ(out->PixelAt(30, 38), kWhite);
 }
 
+TEST(MarkRendering, ThinLinesLeaveNoGapAtAnySlope) {
+    // Along its longer axis a one-pixel line covers every step, and never
+    // more than two pixels across.
+    for (const POINT end : {POINT{59, 1}, POINT{59, 7}, POINT{59, 29}, POINT{59, 31}, POINT{47, 59}, POINT{13, 59},
+                            POINT{1, 59}, POINT{59, 59}}) {
+        SCOPED_TRACE(std::to_string(end.x) + "," + std::to_string(end.y));
+        const ImagePtr out = Render(Solid(60, 60, kWhite), Mark(fw::ToolLine, 0, 0, end.x, end.y, 1));
+        const bool shallow = end.x >= end.y;
+        const int32_t steps = shallow ? end.x : end.y;
+        for (int32_t i = 0; i <= steps; ++i) {
+            int covered = 0;
+            for (int32_t j = 0; j < 60; ++j) covered += out->PixelAt(shallow ? i : j, shallow ? j : i) == kBlue;
+            ASSERT_GE(covered, 1) << "at " << i;
+            ASSERT_LE(covered, 2) << "at " << i;
+        }
+    }
+}
+
 TEST(MarkRendering, PenRunsThroughItsPointsWithRoundJoins) {
     Annotation pen = Mark(fw::ToolPen, 5, 5, 45, 40, 3);
     pen.points = {{5, 5}, {25, 5}, {25, 25}, {45, 40}};
