@@ -124,6 +124,11 @@ TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHi
 
 TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) {
     ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
+    // Undoing the only mark shows the capture without drawing anything, so
+    // a second mark makes the undo draw; drawn_ held here makes it need a
+    // new picture, for which the budget has no room.
+    fw::AddAnnotation(*app_.editor.document, SolidDot());
+    drawn_ = app_.editor.document->current;
 
     const HWND editor = app_.editor.window;
     {
@@ -135,7 +140,7 @@ TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) 
     }
     ASSERT_NE(app_.editor.window, nullptr);
     EXPECT_EQ(app_.editor.document->current, drawn_);
-    EXPECT_EQ(app_.editor.document->activeCount, 1u);
+    EXPECT_EQ(app_.editor.document->activeCount, 2u);
 }
 
 TEST_F(EditorInProcess, CloseWithNothingDrawnEndsTheTaskWithoutAQuestion) {
