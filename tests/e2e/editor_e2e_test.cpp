@@ -13,7 +13,9 @@
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 #include "clipboard_helpers.h"
+#include "app/host_ids.h"
 #include "editor/editor_window.h"
+#include "ui/settings_window.h"
 #include "editor_driving.h"
 #include "fernwick_process.h"
 #include "input.h"
@@ -21,6 +23,7 @@
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "settings_driving.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -295,6 +298,69 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
     EXPECT_EQ(fwtest::PixelOf(png, 280, 20), fwtest::PixelOf(png, 291, 31));  // one mosaic block
     EXPECT_NE(fwtest::PixelOf(png, 280, 20), CaptureAt(280, 20));
     EXPECT_EQ(fwtest::PixelOf(png, 300, 180), kBlack);
+}
+
+// Keys typed into another window of the program while the editor is open
+// act in that window: the editor keeps its mark and stays open.
+TEST_F(EditorE2E, KeysInTheSettingsAndNoticesWindowsStayThere) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);  // a red rectangle
+
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandSettings, 0);
+    const HWND settings = fwtest::WaitForSettingsWindow(app_.id());
+    ASSERT_NE(settings, nullptr);
+    fwtest::FocusControl(settings, fw::SettingsPattern);
+    const std::wstring pattern = fwtest::ControlText(settings, fw::SettingsPattern);
+    fwtest::PressKeys({VK_END});
+    fwtest::PressKeys({'Q'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, fw::SettingsPattern) == pattern + L"q"; }));
+    // Ctrl+Z undoes the typing, not the drawing.
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, fw::SettingsPattern) == pattern; }));
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    // Esc closes the settings window, not the editor.
+    fwtest::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
+
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandNotices, 0);
+    const HWND notices = fwtest::WaitForShownWindow(L"FernwickNotices", nullptr, app_.id());
+    ASSERT_NE(notices, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == notices; }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_ESCAPE});
+    // The message box the editor would ask with never comes.
+    EXPECT_EQ(fwtest::FindMessageBox(app_.id(), L"放弃当前标注？", 1000), nullptr);
+    ASSERT_TRUE(editor_->Exists());
+    PostMessageW(notices, WM_CLOSE, 0, 0);
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 30), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 60), CaptureAt(90, 60));
+}
+
+// Esc on an open chooser list closes the list only, also with nothing drawn
+// (where closing the editor would drop the capture without a question).
+TEST_F(EditorE2E, EscOnAnOpenChooserOnlyClosesTheList) {
+    OpenEditor();
+    for (const int id : {fw::EditorToolId, fw::EditorColorId, fw::EditorWidthId, fw::EditorFontSizeId}) {
+        SCOPED_TRACE(id);
+        const HWND combo = GetDlgItem(editor_->window(), id);
+        const int before = editor_->Selection(id);
+        editor_->Click(id);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+        fwtest::PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+        ASSERT_TRUE(editor_->Exists());
+        EXPECT_EQ(editor_->Selection(id), before);
+    }
+    // The editor still works: a drawn box is saved.
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
+    editor_->DragImage(40, 30, 140, 90);
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
 }
 
 }  // namespace
