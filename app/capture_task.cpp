@@ -200,6 +200,7 @@ void DispatchCommand(App& app, int command, HWND target) {
     if (app.taskState != TaskState::Idle) {
         ShowTrayBalloon(L"已有截图任务。请完成或取消后再试。", false);
         BringReviewToFront(app);
+        BringEditorToFront(app);
         return;
     }
     bool presetFromFixed = false;

@@ -26,14 +26,14 @@ void PaintDragPreview(const EditorState& editor, HDC dc, const RECT& rect) {
 
 }  // namespace
 
-void PaintEditor(EditorState& editor, HDC dc, const RECT& client) {
+void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
     HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
     if (!editor.document) {
         FillRect(dc, &client, background);
         return;
     }
     const ImagePtr& picture = editor.document->current;
-    const RECT rect = EditorImageRect(client, picture->width, picture->height);
+    const RECT rect = EditorImageRect(client, picture->width, picture->height, dpi);
     // The picture covers its own rectangle, so only the margins are filled:
     // a repaint per pointer move then never flashes the background.
     const int saved = SaveDC(dc);

@@ -72,12 +72,22 @@ int Selection(HWND window, int id) {
     return static_cast<int>(SendDlgItemMessageW(window, id, CB_GETCURSEL, 0, 0));
 }
 
+// The DPI the controls are laid out for; the picture's margins follow it.
+int LayoutDpi(const App& app, HWND window) {
+    const auto found = app.scales.find(window);
+    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
+}
+
 RECT ImageRectOf(const App& app, HWND window) {
     RECT client;
     GetClientRect(window, &client);
     const Image& picture = *app.editor.document->current;
-    return EditorImageRect(client, picture.width, picture.height);
+    return EditorImageRect(client, picture.width, picture.height, LayoutDpi(app, window));
 }
+
+// The shown copy is made again for every new picture anyway; letting it go
+// before a render keeps its pixels from counting against the render.
+void ReleaseViewForRender(EditorState& editor) { editor.view.Reset(); }
 
 POINT MappedPoint(const App& app, HWND window, LPARAM lParam) {
     const Image& picture = *app.editor.document->current;
@@ -103,6 +113,7 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
         Annotation text = pending;
         text.text = GetControlText(window, EditorTextId);
         if (text.text.empty()) return;
+        ReleaseViewForRender(editor);
         AddAnnotation(*editor.document, text);
         Repaint(window);
         return;
@@ -131,6 +142,7 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     if (editor.pending.x1 == editor.pending.x0 && editor.pending.y1 == editor.pending.y0) return;
     Annotation finished = editor.pending;
     finished.text.clear();
+    ReleaseViewForRender(editor);
     AddAnnotation(*editor.document, finished);
     Repaint(window);
 }
@@ -208,7 +220,7 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             HDC dc = BeginPaint(window, &paint);
             RECT client;
             GetClientRect(window, &client);
-            PaintEditor(app.editor, dc, client);
+            PaintEditor(app.editor, dc, client, LayoutDpi(app, window));
             EndPaint(window, &paint);
             return true;
         }
@@ -238,11 +250,13 @@ void OpenEditor(App& app, const ImagePtr& image) {
         auto document = std::make_unique<AnnotationDocument>(OpenDocument(image));
         RECT work = {0, 0, 800, 600};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT frame = EditorWindowRect(work, app.systemDpi);
+        // Owned by the hidden host, the window would have no taskbar button:
+        // a minimised editor could then only be found by the refused capture.
         // Clipping the children keeps the picture's repaints off the controls.
-        HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kEditorClass, kEditorTitle,
-                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left + 10, work.top + 10,
-                                      std::min<LONG>(work.right - work.left - 20, 920),
-                                      std::min<LONG>(work.bottom - work.top - 20, 700), app.host, nullptr,
+        HWND window = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kEditorClass, kEditorTitle,
+                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame.left, frame.top,
+                                      frame.right - frame.left, frame.bottom - frame.top, app.host, nullptr,
                                       app.instance, nullptr);
         if (!window) throw std::runtime_error("editor window");
         app.editor.window = window;
@@ -250,6 +264,12 @@ void OpenEditor(App& app, const ImagePtr& image) {
         app.editor.dragging = false;
         app.editor.pending = Annotation();
         CreateEditorControls(app, window);
+        // The controls were made for the system DPI; the monitor may have another.
+        const int dpi = WindowDpi(app, window);
+        if (dpi != LayoutDpi(app, window)) {
+            const RECT scaled = EditorWindowRect(work, dpi);
+            ApplyWindowDpi(app, window, dpi, &scaled);
+        }
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);
@@ -271,15 +291,24 @@ void CloseEditor(App& app) {
     ReleaseRenderSurface();
 }
 
+void BringEditorToFront(App& app) {
+    HWND window = app.editor.window;
+    if (!window) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
 void EditorCommand(App& app, int id) {
     EditorState& editor = app.editor;
     if (!editor.window || !editor.document) return;
     switch (id) {
         case EditorUndoId:
+            ReleaseViewForRender(editor);
             Undo(*editor.document);
             Repaint(editor.window);
             break;
         case EditorRedoId:
+            ReleaseViewForRender(editor);
             Redo(*editor.document);
             Repaint(editor.window);
             break;
@@ -317,6 +346,7 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (HandleScaleMessages(*app, window, message, wParam, lParam)) return 0;
     // Messages of a window still being built, or already let go, need nothing of ours.
     if (window != app->editor.window) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_CTLCOLORSTATIC) return WindowColouredLabel(wParam);
     try {
         if (HandleEditorMessage(*app, window, message, wParam, lParam)) return 0;
     } catch (...) {

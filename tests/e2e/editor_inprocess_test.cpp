@@ -10,8 +10,12 @@
 #include "app/host_ids.h"
 #include "app/window_classes.h"
 #include "capture/pixel_budget.h"
+#include "editor/editor_geometry.h"
 #include "editor/editor_window.h"
+#include "output/review_layout.h"
+#include "output/review_window.h"
 #include "pin/pin_window.h"
+#include "ui/coordinate_window.h"
 #include "editor_driving.h"
 #include "in_process_host.h"
 #include "message_box_watcher.h"
@@ -145,6 +149,115 @@ TEST_F(EditorInProcess, CloseWithNothingDrawnEndsTheTaskWithoutAQuestion) {
     EXPECT_EQ(app_.editor.window, nullptr);
     EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
     EXPECT_FALSE(app_.resultImage);
+}
+
+TEST_F(EditorInProcess, HasATaskbarButtonAndARefusedCaptureBringsItBackInFront) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    // Owned by the hidden host, only this style gives it a taskbar button.
+    EXPECT_NE(GetWindowLongPtrW(editor, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    ShowWindow(editor, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(editor));
+
+    fw::DispatchCommand(app_, fw::CommandRegion, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+    EXPECT_EQ(app_.editor.window, editor);
+    EXPECT_FALSE(IsIconic(editor));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == editor; }));
+}
+
+// The editor's scaled copy of the picture must never be what makes a render
+// fail: with the budget full except for that copy, undo, redo and a new
+// mark drawn with the mouse all succeed.
+TEST_F(EditorInProcess, TheShownCopyNeverMakesARenderFail) {
+    struct Step {
+        const char* name;
+        void (*act)(HWND editor, const RECT& picture);
+        uint32_t activeAfter;
+    };
+    const Step steps[] = {
+        {"undo", [](HWND editor, const RECT&) { SendMessageW(editor, WM_COMMAND, fw::EditorUndoId, 0); }, 0},
+        {"redo", [](HWND editor, const RECT&) { SendMessageW(editor, WM_COMMAND, fw::EditorRedoId, 0); }, 1},
+        {"a box drawn with the mouse",
+         [](HWND editor, const RECT& picture) {
+             SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(picture.left + 5, picture.top + 5));
+             SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(picture.left + 60, picture.top + 40));
+             SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(picture.left + 60, picture.top + 40));
+         },
+         2},
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
+    const HWND editor = app_.editor.window;
+    ShowWindow(editor, SW_MAXIMIZE);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // The copy at the shown size, made by a paint.
+        app_.editor.view.Reset();
+        const uint32_t withoutCopy = fw::PixelBudget::Outstanding();
+        InvalidateRect(editor, nullptr, FALSE);
+        UpdateWindow(editor);
+        ASSERT_GT(fw::PixelBudget::Outstanding(), withoutCopy);
+
+        RECT client = {};
+        GetClientRect(editor, &client);
+        const fw::Image& shown = *app_.editor.document->current;
+        const RECT picture =
+            fw::EditorImageRect(client, shown.width, shown.height, app_.scales.at(editor).dpi);
+        const fwtest::MessageBoxWatcher boxes;
+        {
+            fw::BudgetReservation full;
+            full.reserve(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding());
+            step.act(editor, picture);
+        }
+        EXPECT_TRUE(boxes.Seen().empty());
+        ASSERT_NE(app_.editor.window, nullptr);
+        EXPECT_EQ(app_.editor.document->activeCount, step.activeAfter);
+    }
+}
+
+// A label's background, as the control paints it for its window.
+COLORREF LabelBackground(HWND control) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    // The far end of the label is past its text.
+    const COLORREF colour = GetPixel(dc, client.right - 2, client.bottom - 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return colour;
+}
+
+HWND FirstStatic(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, L"Static") == 0) return child;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorInProcess, LabelsTakeTheirWindowsBackground) {
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    fw::ShowReviewWindow(app_);
+    ASSERT_NE(app_.review, nullptr);
+    EXPECT_EQ(LabelBackground(FirstStatic(app_.editor.window)), window) << "editor hint";
+    EXPECT_EQ(LabelBackground(GetDlgItem(app_.review, fw::ReviewStatusId)), window) << "review status";
+
+    fw::EndTask(app_);  // the coordinate window opens for the fixed region only with no task
+    fw::OpenCoordinateDialog(app_, true);
+    ASSERT_NE(app_.coordinates.window, nullptr);
+    EXPECT_EQ(LabelBackground(FirstStatic(app_.coordinates.window)), window) << "coordinate label";
+    fw::CloseCoordinateDialog(app_);
 }
 
 }  // namespace
