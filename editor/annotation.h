@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -14,19 +15,32 @@ enum AnnotationTool : int32_t {
     ToolText = 2,
     ToolMosaic = 3,
     ToolSolid = 4,
+    ToolEllipse = 5,
+    ToolLine = 6,
+    ToolPen = 7,
+    ToolHighlighter = 8,
+    ToolStep = 9,
+    // Picks and moves marks; a chooser value only, never the tool of a mark.
+    ToolSelect = 10,
 };
+constexpr int32_t kLastMarkTool = ToolStep;
 
 // Coordinates are pixels of the picture the annotation is drawn on.
 struct Annotation {
     int32_t tool = ToolRectangle;
     int32_t x0 = 0;
     int32_t y0 = 0;
-    int32_t x1 = 0;  // the arrow's tip; equal to the start for text
+    int32_t x1 = 0;  // the arrow's tip; equal to the start for text and step marks
     int32_t y1 = 0;
     uint32_t color = RGB(235, 45, 45);  // GDI colour value: red in the low byte
     int32_t width = 3;
     int32_t fontSize = 22;
     std::wstring text;  // text tool only
+    // Pen and highlighter: the stroke's points in drawing order. x0, y0 and
+    // x1, y1 hold its first and last point.
+    std::vector<POINT> points;
+    // Step mark: its number, fixed when it is placed (the centre is x0, y0).
+    int32_t number = 0;
 };
 
 // The choosers' contents, in list order; the first entry of each list, or
@@ -35,12 +49,18 @@ struct AnnotationChoice {
     const wchar_t* label;
     uint32_t value;
 };
-inline constexpr std::array<AnnotationChoice, 5> kAnnotationTools = {{
+inline constexpr std::array<AnnotationChoice, 11> kAnnotationTools = {{
     {L"矩形", ToolRectangle},
     {L"箭头", ToolArrow},
     {L"文字", ToolText},
     {L"马赛克", ToolMosaic},
     {L"实色遮挡", ToolSolid},
+    {L"椭圆", ToolEllipse},
+    {L"直线", ToolLine},
+    {L"画笔", ToolPen},
+    {L"荧光笔", ToolHighlighter},
+    {L"序号", ToolStep},
+    {L"选择", ToolSelect},
 }};
 inline constexpr std::array<AnnotationChoice, 5> kAnnotationColors = {{
     {L"红色", RGB(235, 45, 45)},
@@ -73,8 +93,12 @@ uint32_t ChoiceValue(const std::array<AnnotationChoice, N>& choices, int selecti
     return choices[static_cast<size_t>(selection)].value;
 }
 
-// What an annotation costs of the document's metadata budget.
+// What an annotation costs of the document's metadata budget: a fixed part
+// (also what a move or delete in the history costs), its text and its points.
 constexpr uint64_t kAnnotationFixedCost = 56;
-inline uint64_t AnnotationMetadataBytes(const Annotation& a) { return kAnnotationFixedCost + 2 * uint64_t(a.text.size()); }
+constexpr uint64_t kAnnotationPointCost = 8;
+inline uint64_t AnnotationMetadataBytes(const Annotation& a) {
+    return kAnnotationFixedCost + 2 * uint64_t(a.text.size()) + kAnnotationPointCost * uint64_t(a.points.size());
+}
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "editor/annotation_document.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -10,12 +11,102 @@ namespace {
 
 [[noreturn]] void MetadataBudgetExceeded() { throw std::runtime_error("annotation metadata budget"); }
 
-// Moves the picture to n active annotations; nothing changes when rendering fails.
+bool InEffect(const AnnotationDocument& document, uint32_t mark) {
+    if (mark == 0) return false;
+    for (const PlacedMark& placed : MarksInEffect(document)) {
+        if (placed.id == mark) return true;
+    }
+    return false;
+}
+
+// A picture only the document holds, and not the base, can take a render in
+// its own pixels: on a large picture a fresh one may not fit in the budget
+// beside the base, the shown picture and the drawing surface.
+bool OwnsCurrent(const AnnotationDocument& document) {
+    return document.current != document.base && document.current.use_count() == 1;
+}
+
+// Shows base with marks; nothing changes when rendering fails.
+void ShowMarks(AnnotationDocument& document, const std::vector<PlacedMark>& marks) {
+    if (marks.empty()) {
+        document.current = document.base;  // nothing to draw: no render at all
+    } else if (OwnsCurrent(document)) {
+        RenderMarksInto(*document.base, marks, *document.current);
+    } else {
+        document.current = RenderMarks(*document.base, marks);
+    }
+    ++document.revision;
+}
+
 void ShowActive(AnnotationDocument& document, uint32_t n) {
     if (n == document.activeCount) return;
-    ImagePtr rendered = RenderAnnotations(*document.base, document.annotations, n);
-    document.current = std::move(rendered);
+    ShowMarks(document, ResolveHistory(document.annotations, n));
     document.activeCount = n;
+}
+
+// The history up to the active end with entry appended, within the budgets.
+std::vector<HistoryEntry> ExtendedHistory(const AnnotationDocument& document, const HistoryEntry& entry) {
+    if (entry.text.size() > kMaxAnnotationText) MetadataBudgetExceeded();
+    std::vector<HistoryEntry> list(document.annotations.begin(), document.annotations.begin() + document.activeCount);
+    list.push_back(entry);
+    uint64_t metadata = 0;
+    for (const HistoryEntry& e : list) metadata += HistoryEntryMetadataBytes(e);
+    if (metadata > kAnnotationMetadataBudget) MetadataBudgetExceeded();
+    return list;
+}
+
+// Beyond the cap the oldest mark becomes part of the base for good, with
+// every later entry about it (at its final place, or not at all when it was
+// deleted), so the work of every later render stays bounded. The picture
+// shown does not change: the oldest mark lies under all the others. A base
+// made by an earlier merge belongs to the document alone and takes the
+// mark in its own pixels; the capture itself is never drawn on.
+//
+// This runs after a commit has taken effect. Should drawing into the base
+// fail, the entries stay in the history, which is still whole and correct,
+// and the next commit tries again.
+void MergeOldest(AnnotationDocument& document) {
+    while (document.annotations.size() > kMaxAnnotations) {
+        std::vector<HistoryEntry>& history = document.annotations;
+        const HistoryEntry& oldest = history.front();
+        if (oldest.kind != HistoryAdd) {  // about a mark gone already
+            history.erase(history.begin());
+            continue;
+        }
+        const uint32_t id = oldest.mark;
+        std::vector<HistoryEntry> own = {oldest};
+        std::vector<HistoryEntry> rest;
+        for (size_t i = 1; i < history.size(); ++i) {
+            (history[i].kind != HistoryAdd && history[i].mark == id ? own : rest).push_back(history[i]);
+        }
+        const std::vector<PlacedMark> merged = ResolveHistory(own, own.size());
+        try {
+            if (!merged.empty()) {
+                if (document.base.use_count() == 1) {
+                    RenderMarksInto(*document.base, merged, *document.base);
+                } else {
+                    document.base = RenderMarks(*document.base, merged);
+                }
+            }
+        } catch (...) {
+            return;
+        }
+        if (!merged.empty() && merged.front().mark.tool == ToolStep) {
+            document.mergedStepNumber = std::max(document.mergedStepNumber, merged.front().mark.number);
+        }
+        const size_t removed = own.size();
+        history = std::move(rest);
+        document.activeCount -= static_cast<uint32_t>(std::min<size_t>(removed, document.activeCount));
+    }
+}
+
+// Commits a move or delete: the picture is drawn again from the base.
+void CommitChange(AnnotationDocument& document, const HistoryEntry& entry) {
+    std::vector<HistoryEntry> list = ExtendedHistory(document, entry);
+    ShowMarks(document, ResolveHistory(list, list.size()));
+    document.annotations = std::move(list);
+    document.activeCount = static_cast<uint32_t>(document.annotations.size());
+    MergeOldest(document);
 }
 
 }  // namespace
@@ -27,38 +118,53 @@ AnnotationDocument OpenDocument(const ImagePtr& image) {
     return document;
 }
 
-void AddAnnotation(AnnotationDocument& document, const Annotation& annotation) {
-    if (annotation.text.size() > kMaxAnnotationText) MetadataBudgetExceeded();
+std::vector<PlacedMark> MarksInEffect(const AnnotationDocument& document) {
+    return ResolveHistory(document.annotations, document.activeCount);
+}
 
-    std::vector<Annotation> list(document.annotations.begin(), document.annotations.begin() + document.activeCount);
-    list.push_back(annotation);
-    uint64_t metadata = 0;
-    for (const Annotation& a : list) metadata += AnnotationMetadataBytes(a);
-    if (metadata > kAnnotationMetadataBudget) MetadataBudgetExceeded();
+uint32_t AddAnnotation(AnnotationDocument& document, const Annotation& annotation) {
+    if (annotation.tool < 0 || annotation.tool > kLastMarkTool) throw std::runtime_error("annotation tool");
+    HistoryEntry entry(annotation);
+    entry.kind = HistoryAdd;
+    entry.mark = document.nextMarkId;
+    if (entry.tool == ToolStep && entry.number == 0) entry.number = NextStepNumber(document);
+    std::vector<HistoryEntry> list = ExtendedHistory(document, entry);
 
-    // The shown picture already holds every kept annotation before the new
-    // one, so drawing only the new one onto it gives the pixels of drawing
-    // the whole list onto the base, at a fraction of the work.
-    ImagePtr current = RenderAnnotations(*document.current, {annotation}, 1);
-
-    // Beyond the cap the oldest annotation becomes part of the base for
-    // good, so the work of every later render stays bounded. A base made by
-    // an earlier merge belongs to the document alone and takes the mark in
-    // its own pixels; the capture itself is never drawn on. This comes last:
-    // once the base has changed nothing may fail.
-    if (list.size() > kMaxAnnotations) {
-        const std::vector<Annotation> oldest = {list.front()};
-        if (document.base.use_count() == 1) {
-            RenderAnnotationsInPlace(*document.base, oldest, 1);
-        } else {
-            document.base = RenderAnnotations(*document.base, oldest, 1);
-        }
-        list.erase(list.begin());
+    // The shown picture already holds every mark in effect, all under the
+    // new one, so drawing only the new one onto it gives the pixels of
+    // drawing them all onto the base, at a fraction of the work.
+    const std::vector<PlacedMark> added = {{entry.mark, static_cast<const Annotation&>(entry)}};
+    if (OwnsCurrent(document)) {
+        RenderMarksInto(*document.current, added, *document.current);
+    } else {
+        document.current = RenderMarks(*document.current, added);
     }
+    ++document.revision;
 
     document.annotations = std::move(list);
     document.activeCount = static_cast<uint32_t>(document.annotations.size());
-    document.current = std::move(current);
+    ++document.nextMarkId;
+    MergeOldest(document);
+    return entry.mark;
+}
+
+void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t dy) {
+    if (!InEffect(document, mark)) throw std::runtime_error("annotation mark");
+    if (dx == 0 && dy == 0) return;
+    HistoryEntry entry;
+    entry.kind = HistoryMove;
+    entry.mark = mark;
+    entry.dx = dx;
+    entry.dy = dy;
+    CommitChange(document, entry);
+}
+
+void DeleteMark(AnnotationDocument& document, uint32_t mark) {
+    if (!InEffect(document, mark)) throw std::runtime_error("annotation mark");
+    HistoryEntry entry;
+    entry.kind = HistoryDelete;
+    entry.mark = mark;
+    CommitChange(document, entry);
 }
 
 void Undo(AnnotationDocument& document) {
@@ -72,6 +178,22 @@ void Redo(AnnotationDocument& document) {
 
 bool IsModified(const AnnotationDocument& document, const ImagePtr& capture) {
     return document.activeCount > 0 || document.base != capture;
+}
+
+int32_t NextStepNumber(const AnnotationDocument& document) {
+    int32_t highest = document.mergedStepNumber;
+    for (const PlacedMark& placed : MarksInEffect(document)) {
+        if (placed.mark.tool == ToolStep) highest = std::max(highest, placed.mark.number);
+    }
+    return highest + 1;
+}
+
+ImagePtr RenderWithoutMark(const AnnotationDocument& document, uint32_t mark) {
+    std::vector<PlacedMark> marks = MarksInEffect(document);
+    marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const PlacedMark& p) { return p.id == mark; }),
+                marks.end());
+    if (marks.empty()) return document.base;
+    return RenderMarks(*document.base, marks);
 }
 
 }  // namespace fw

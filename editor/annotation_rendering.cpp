@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "capture/dib_surface.h"
 #include "capture/pixel_ops.h"
+#include "editor/mark_geometry.h"
 
 namespace fw {
 namespace {
@@ -63,6 +66,144 @@ void DrawWithPen(HDC dc, const Annotation& a, const RECT& box) {
         }
         case ToolText: DrawAnnotationText(dc, a); break;
         default: break;
+    }
+}
+
+// Lines and strokes end and join in half circles at every width, width 1
+// included, so that both ends of a line are drawn.
+UniqueGdiObject CreateRoundPen(int32_t width, COLORREF color) {
+    LOGBRUSH brush = {BS_SOLID, color, 0};
+    return UniqueGdiObject(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                                        static_cast<DWORD>(width), &brush, 0, nullptr));
+}
+
+// A stroke through its points; a stroke of one point is a dot as wide as the pen.
+void DrawStroke(HDC dc, const std::vector<POINT>& points, int32_t width, COLORREF color) {
+    if (points.empty()) return;
+    UniqueGdiObject pen(CreateRoundPen(width, color));
+    if (!pen) throw std::bad_alloc();
+    ScopedSelect selectedPen(dc, pen.get());
+    if (points.size() == 1) {
+        MoveToEx(dc, points[0].x, points[0].y, nullptr);
+        LineTo(dc, points[0].x + 1, points[0].y);
+        return;
+    }
+    Polyline(dc, points.data(), static_cast<int>(points.size()));
+}
+
+void DrawEllipse(HDC dc, const Annotation& a, const RECT& box) {
+    if (BoxEmpty(box)) return;
+    UniqueGdiObject pen(CreatePen(PS_SOLID, std::clamp(a.width, 1, 12), a.color));
+    if (!pen) throw std::bad_alloc();
+    ScopedSelect selectedPen(dc, pen.get());
+    ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, box.left, box.top, box.right, box.bottom);
+}
+
+std::vector<POINT> StrokeOf(const Annotation& a) {
+    if (!a.points.empty()) return a.points;
+    return {POINT{a.x0, a.y0}, POINT{a.x1, a.y1}};
+}
+
+UniqueGdiObject CreateStepFont(int32_t height) {
+    return UniqueGdiObject(CreateFontW(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                       DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei UI"));
+}
+
+void DrawStepMark(HDC dc, const Annotation& a) {
+    RECT box = StepMarkBox(a);
+    if (BoxEmpty(box)) return;
+    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, a.color));
+    UniqueGdiObject brush(CreateSolidBrush(a.color));
+    if (!pen || !brush) throw std::bad_alloc();
+    {
+        ScopedSelect selectedPen(dc, pen.get());
+        ScopedSelect selectedBrush(dc, brush.get());
+        Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    }
+    const std::wstring number = std::to_wstring(a.number);
+    UniqueGdiObject font = CreateStepFont(StepNumberFontHeight(dc, number, box.right - box.left));
+    if (!font) return;  // as with text: the circle stays, the number is lost
+    ScopedSelect selectedFont(dc, font.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, StepNumberColor(a.color));
+    DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &box,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+}
+
+// A top-down 1-bit surface: the highlighter draws its stroke's coverage
+// there first, so that a pixel the stroke crosses twice is blended once.
+class MaskSurface {
+public:
+    MaskSurface(LONG width, LONG height) {
+        stride_ = (size_t(width) + 31) / 32 * 4;
+        const uint64_t bytes = uint64_t(stride_) * uint64_t(height);
+        if (bytes > kPixelBudgetLimit) throw std::bad_alloc();
+        reservation_.reserve(static_cast<uint32_t>(bytes));
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[2];
+        } info = {};
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = width;
+        info.header.biHeight = -height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 1;
+        info.header.biCompression = BI_RGB;
+        info.colors[1] = {255, 255, 255, 0};
+        dc_.reset(CreateCompatibleDC(nullptr));
+        void* bits = nullptr;
+        if (dc_) {
+            bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                           &bits, nullptr, 0));
+        }
+        if (!dc_ || !bitmap_ || !bits) throw std::runtime_error("CreateDIBSection");
+        bits_ = static_cast<uint8_t*>(bits);
+        std::memset(bits_, 0, bytes);
+        selected_.emplace(dc_.get(), bitmap_.get());
+    }
+    HDC dc() const { return dc_.get(); }
+    const uint8_t* bits() const { return bits_; }
+    size_t stride() const { return stride_; }
+
+private:
+    BudgetReservation reservation_;
+    UniqueMemoryDc dc_;
+    UniqueGdiObject bitmap_;
+    std::optional<ScopedSelect> selected_;
+    uint8_t* bits_ = nullptr;
+    size_t stride_ = 0;
+};
+
+void DrawHighlighter(DibSurface& surface, const Annotation& a) {
+    const std::vector<POINT> stroke = StrokeOf(a);
+    const RECT bounds = AnnotationBounds(a);
+    const RECT box = {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
+                      std::min<LONG>(bounds.right, surface.width()), std::min<LONG>(bounds.bottom, surface.height())};
+    if (BoxEmpty(box)) return;
+    MaskSurface mask(box.right - box.left, box.bottom - box.top);
+    SetViewportOrgEx(mask.dc(), -box.left, -box.top, nullptr);
+    DrawStroke(mask.dc(), stroke, HighlighterWidth(a.width), RGB(255, 255, 255));
+    // Both surfaces' bytes are read below.
+    FlushGdi();
+    MultiplyMaskedPixels(surface.bits(), surface.stride(), box, mask.bits(), mask.stride(), a.color);
+}
+
+void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t height) {
+    const RECT box = ClampedAnnotationBox(a, width, height);
+    switch (a.tool) {
+        case ToolMosaic:
+            // The mosaic reads the bytes, so earlier GDI drawing must be there.
+            FlushGdi();
+            if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box);
+            break;
+        case ToolEllipse: DrawEllipse(surface.dc(), a, box); break;
+        case ToolLine: DrawStroke(surface.dc(), {POINT{a.x0, a.y0}, POINT{a.x1, a.y1}}, std::clamp(a.width, 1, 12), a.color); break;
+        case ToolPen: DrawStroke(surface.dc(), StrokeOf(a), std::clamp(a.width, 1, 12), a.color); break;
+        case ToolHighlighter: FlushGdi(); DrawHighlighter(surface, a); break;
+        case ToolStep: DrawStepMark(surface.dc(), a); break;
+        default: DrawWithPen(surface.dc(), a, box); break;
     }
 }
 
@@ -123,29 +264,113 @@ void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box) {
     }
 }
 
+RECT AnnotationBounds(const Annotation& a) {
+    const LONG pen = std::clamp(a.width, 1, 12);
+    auto grown = [](RECT box, LONG by) { return RECT{box.left - by, box.top - by, box.right + by, box.bottom + by}; };
+    auto spanned = [&] {
+        return RECT{std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)};
+    };
+    switch (a.tool) {
+        case ToolSolid:
+        case ToolMosaic: return spanned();
+        case ToolRectangle:
+        case ToolEllipse: return grown(spanned(), pen / 2 + 1);
+        case ToolStep: return StepMarkBox(a);
+        case ToolText: {
+            UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+            UniqueGdiObject font = CreateAnnotationFont(a.fontSize);
+            SIZE size = {0, 0};
+            if (dc && font) {
+                ScopedSelect selected(dc.get(), font.get());
+                GetTextExtentPoint32W(dc.get(), a.text.c_str(), static_cast<int>(a.text.size()), &size);
+            }
+            return {a.x0, a.y0, a.x0 + size.cx, a.y0 + size.cy};
+        }
+        case ToolArrow: {
+            RECT box = grown(spanned(), pen / 2 + 1);
+            POINT head[3];
+            if (ArrowHeadPolygon(a, head)) {
+                for (const POINT& p : head) {
+                    box = {std::min(box.left, p.x - 1), std::min(box.top, p.y - 1), std::max(box.right, p.x + 2),
+                           std::max(box.bottom, p.y + 2)};
+                }
+            }
+            return box;
+        }
+        default: {
+            const std::vector<POINT> stroke = StrokeOf(a);
+            RECT box = {stroke[0].x, stroke[0].y, stroke[0].x, stroke[0].y};
+            for (const POINT& p : stroke) {
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                       std::max(box.bottom, p.y)};
+            }
+            const LONG width = a.tool == ToolHighlighter ? HighlighterWidth(a.width) : pen;
+            return grown(box, width / 2 + 1);
+        }
+    }
+}
+
+int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter) {
+    int32_t height = diameter * 6 / 10;
+    for (; height > 1; --height) {
+        UniqueGdiObject font = CreateStepFont(height);
+        if (!font) break;
+        ScopedSelect selected(dc, font.get());
+        SIZE size = {0, 0};
+        if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) break;
+        if (int64_t(size.cx) * 5 <= int64_t(diameter) * 4) break;  // at most 0.8 × D wide
+    }
+    return std::max(height, 1);
+}
+
+void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const uint8_t* mask, size_t maskStride,
+                          COLORREF color) {
+    // floor(p × c / 255) for every p, per channel in the picture's order.
+    uint8_t table[3][256];
+    const uint32_t channel[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    for (int c = 0; c < 3; ++c) {
+        for (uint32_t p = 0; p < 256; ++p) table[c][p] = static_cast<uint8_t>(p * channel[c] / 255);
+    }
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        const uint8_t* maskRow = mask + size_t(y - box.top) * maskStride;
+        uint8_t* row = bits + size_t(y) * stride;
+        const LONG width = box.right - box.left;
+        for (LONG i = 0; i < width; ++i) {
+            if (!(maskRow[i >> 3] & (0x80u >> (i & 7)))) continue;
+            uint8_t* p = row + size_t(box.left + i) * 4;
+            p[0] = table[0][p[0]];
+            p[1] = table[1][p[1]];
+            p[2] = table[2][p[2]];
+        }
+    }
+}
+
 namespace {
 
-// Draws the first n annotations onto a copy of image's pixels in the render surface.
-void DrawOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
+// Draws the marks onto a copy of image's pixels in the render surface.
+void DrawOnSurface(DibSurface& surface, const Image& image, const std::vector<const Annotation*>& marks) {
     if (surface.width() != image.width || surface.height() != image.height || !surface.dc()) {
         surface.create(image.width, image.height);
     }
     const size_t bytes = image.Stride() * size_t(image.height);
     std::memcpy(surface.bits(), image.pixels.data(), bytes);
-
-    n = std::min(n, list.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Annotation& a = list[i];
-        const RECT box = ClampedAnnotationBox(a, image.width, image.height);
-        if (a.tool == ToolMosaic) {
-            // The mosaic reads the bytes, so earlier GDI drawing must be there.
-            FlushGdi();
-            if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box);
-        } else {
-            DrawWithPen(surface.dc(), a, box);
-        }
-    }
+    for (const Annotation* a : marks) DrawMark(surface, *a, image.width, image.height);
     FlushGdi();
+}
+
+std::vector<const Annotation*> FirstOf(const std::vector<Annotation>& list, size_t n) {
+    std::vector<const Annotation*> marks;
+    n = std::min(n, list.size());
+    marks.reserve(n);
+    for (size_t i = 0; i < n; ++i) marks.push_back(&list[i]);
+    return marks;
+}
+
+std::vector<const Annotation*> MarksOf(const std::vector<PlacedMark>& placed) {
+    std::vector<const Annotation*> marks;
+    marks.reserve(placed.size());
+    for (const PlacedMark& p : placed) marks.push_back(&p.mark);
+    return marks;
 }
 
 // Every failure releases the surface, so that nothing stays charged.
@@ -159,8 +384,8 @@ auto OnRenderSurface(Work work) {
     }
 }
 
-ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vector<Annotation>& list, size_t n) {
-    DrawOnSurface(surface, image, list, n);
+ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vector<const Annotation*>& marks) {
+    DrawOnSurface(surface, image, marks);
     const size_t bytes = image.Stride() * size_t(image.height);
     auto result = std::make_shared<Image>();
     result->pixels.assign(surface.bits(), surface.bits() + bytes);
@@ -170,19 +395,35 @@ ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vec
     return result;
 }
 
+void RenderOnSurfaceInto(DibSurface& surface, const Image& source, const std::vector<const Annotation*>& marks,
+                         Image& target) {
+    if (target.width != source.width || target.height != source.height) throw std::invalid_argument("render target");
+    DrawOnSurface(surface, source, marks);
+    // Only now, when nothing can fail any more, are the pixels replaced.
+    std::memcpy(target.pixels.data(), surface.bits(), target.Stride() * size_t(target.height));
+    ForceOpaque(target.pixels.data(), size_t(target.width) * size_t(target.height));
+}
+
 }  // namespace
 
 ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n) {
-    return OnRenderSurface([&](DibSurface& surface) { return RenderOnSurface(surface, image, list, n); });
+    return OnRenderSurface([&](DibSurface& surface) { return RenderOnSurface(surface, image, FirstOf(list, n)); });
+}
+
+ImagePtr RenderMarks(const Image& base, const std::vector<PlacedMark>& marks) {
+    return OnRenderSurface([&](DibSurface& surface) { return RenderOnSurface(surface, base, MarksOf(marks)); });
+}
+
+ImagePtr RenderAnnotations(const Image& base, const std::vector<HistoryEntry>& history, size_t n) {
+    return RenderMarks(base, ResolveHistory(history, n));
 }
 
 void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list, size_t n) {
-    OnRenderSurface([&](DibSurface& surface) {
-        DrawOnSurface(surface, image, list, n);
-        // Only now, when nothing can fail any more, are the pixels replaced.
-        std::memcpy(image.pixels.data(), surface.bits(), image.Stride() * size_t(image.height));
-        ForceOpaque(image.pixels.data(), size_t(image.width) * size_t(image.height));
-    });
+    OnRenderSurface([&](DibSurface& surface) { RenderOnSurfaceInto(surface, image, FirstOf(list, n), image); });
+}
+
+void RenderMarksInto(const Image& source, const std::vector<PlacedMark>& marks, Image& target) {
+    OnRenderSurface([&](DibSurface& surface) { RenderOnSurfaceInto(surface, source, MarksOf(marks), target); });
 }
 
 void ReleaseRenderSurface() { RenderSurface().reset(); }

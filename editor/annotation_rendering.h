@@ -8,6 +8,7 @@
 #include "app/unique_handle.h"
 #include "capture/image.h"
 #include "editor/annotation.h"
+#include "editor/annotation_history.h"
 
 namespace fw {
 
@@ -18,9 +19,17 @@ constexpr int32_t kMosaicBlock = 12;
 // pixel-budget error or std::bad_alloc; nothing stays charged or allocated.
 ImagePtr RenderAnnotations(const Image& image, const std::vector<Annotation>& list, size_t n);
 
+// The base with the marks the first n entries of a history leave.
+ImagePtr RenderAnnotations(const Image& base, const std::vector<HistoryEntry>& history, size_t n);
+ImagePtr RenderMarks(const Image& base, const std::vector<PlacedMark>& marks);
+
 // The same drawing into image's own pixels, for a picture that nothing else
 // holds; on failure the picture is unchanged.
 void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list, size_t n);
+// Source with the marks drawn, written into target's own pixels (a picture
+// of the same size that nothing else holds, or source itself). Drawing
+// happens in the kept surface; target changes only once nothing can fail.
+void RenderMarksInto(const Image& source, const std::vector<PlacedMark>& marks, Image& target);
 
 // Rendering draws through one drawing surface kept between calls, because
 // touching fresh memory for every commit and undo costs more than the
@@ -33,6 +42,21 @@ RECT ClampedAnnotationBox(const Annotation& a, int32_t width, int32_t height);
 
 // The arrow's filled head, tip first; false for an arrow of no length.
 bool ArrowHeadPolygon(const Annotation& a, POINT head[3]);
+
+// The pixels a mark may touch, right and bottom exclusive, not cut at the
+// picture's edges (text is measured in its font). For the selection frame
+// and for keeping a moved mark on the picture.
+RECT AnnotationBounds(const Annotation& a);
+
+// The step number's bold font height: floor(0.6 × D), reduced until the
+// text is at most 0.8 × D wide (measured on dc).
+int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter);
+
+// Multiplies every pixel whose mask bit is set by the colour, per channel:
+// floor(pixel × colour / 255). mask is a top-down 1-bit-per-pixel bitmap
+// (rows padded to 4 bytes) covering box of the picture.
+void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const uint8_t* mask, size_t maskStride,
+                          COLORREF color);
 
 // The text tool's font: a character height of the size limited to 10 ... 96.
 int32_t AnnotationFontHeight(int32_t fontSize);

@@ -1,0 +1,61 @@
+#include "editor/annotation_history.h"
+
+#include <algorithm>
+
+namespace fw {
+
+uint64_t HistoryEntryMetadataBytes(const HistoryEntry& entry) {
+    return entry.kind == HistoryAdd ? AnnotationMetadataBytes(entry) : kAnnotationFixedCost;
+}
+
+Annotation MovedAnnotation(const Annotation& a, int32_t dx, int32_t dy) {
+    Annotation moved = a;
+    moved.x0 += dx;
+    moved.y0 += dy;
+    moved.x1 += dx;
+    moved.y1 += dy;
+    for (POINT& p : moved.points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    return moved;
+}
+
+std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history, size_t n) {
+    n = std::min(n, history.size());
+    std::vector<PlacedMark> marks;
+    // Moves are summed first and applied once, so that a long stroke is not
+    // copied for every step it was moved.
+    std::vector<POINT> offsets;
+    auto find = [&](uint32_t id) {
+        for (size_t i = marks.size(); i-- > 0;) {
+            if (marks[i].id == id) return i;
+        }
+        return marks.size();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const HistoryEntry& entry = history[i];
+        if (entry.kind == HistoryAdd) {
+            marks.push_back({entry.mark, static_cast<const Annotation&>(entry)});
+            offsets.push_back({0, 0});
+            continue;
+        }
+        const size_t k = find(entry.mark);
+        if (k == marks.size()) continue;  // about a mark no longer here
+        if (entry.kind == HistoryMove) {
+            offsets[k].x += entry.dx;
+            offsets[k].y += entry.dy;
+        } else {
+            marks.erase(marks.begin() + static_cast<ptrdiff_t>(k));
+            offsets.erase(offsets.begin() + static_cast<ptrdiff_t>(k));
+        }
+    }
+    for (size_t k = 0; k < marks.size(); ++k) {
+        if (offsets[k].x != 0 || offsets[k].y != 0) {
+            marks[k].mark = MovedAnnotation(marks[k].mark, offsets[k].x, offsets[k].y);
+        }
+    }
+    return marks;
+}
+
+}  // namespace fw
