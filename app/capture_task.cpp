@@ -177,6 +177,7 @@ void OnForegroundChanged(App& app) {
 void DispatchCommand(App& app, int command, HWND target) {
     if (app.saveDialogOpen) {
         BringReviewToFront(app);
+        BringEditorToFront(app);
         return;
     }
     switch (command) {

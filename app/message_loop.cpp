@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_window.h"
 
 namespace fw {
@@ -23,20 +24,22 @@ bool EditorChooserDroppedDown(HWND editor) {
     return false;
 }
 
-// Esc, Ctrl+Z and Ctrl+Y go to the editor itself unless its text box has the
-// focus, where they must keep their text-editing meaning.
+// The editor's keys (tools, outputs, undo, delete, Esc) go to the editor
+// itself rather than to its focused control, which would turn letters into a
+// chooser's type-ahead or a character; the text box keeps every key.
 bool RouteEditorShortcut(const App& app, const MSG& msg) {
     HWND editor = app.editor.window;
     if (!editor || msg.message != WM_KEYDOWN || !AddressedToEditor(editor, msg.hwnd)) return false;
-    HWND focus = GetFocus();
-    if (focus && GetDlgCtrlID(focus) == EditorTextId && IsChild(editor, focus)) return false;
     if (EditorChooserDroppedDown(editor)) return false;
+    HWND focus = GetFocus();
+    const bool inEditor = focus && IsChild(editor, focus);
+    const int focusId = inEditor ? GetDlgCtrlID(focus) : 0;
+    // Enter on a focused button presses that button.
+    if (msg.wParam == VK_RETURN && focusId >= EditorUndoId && focusId <= EditorCloseId) return false;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (msg.wParam == VK_ESCAPE || (ctrl && (msg.wParam == 'Y' || msg.wParam == 'Z'))) {
-        SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
-        return true;
-    }
-    return false;
+    if (EditorKeyFor(msg.wParam, ctrl, focusId == EditorTextId).action == EditorKeyAction::None) return false;
+    SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
+    return true;
 }
 
 bool RouteDialogNavigation(const App& app, MSG& msg) {

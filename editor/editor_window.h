@@ -26,6 +26,9 @@ enum EditorControlId : int {
     EditorCloseId = 417,
 };
 
+// The hint line's width in design units: the whole key list fits at every DPI.
+constexpr int kEditorHintWidth = 880;
+
 constexpr const wchar_t* kEditorClass = L"FernwickEditor";
 constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctrl+Y 重做";
 

@@ -16,6 +16,7 @@
 #include "output/review_window.h"
 #include "pin/pin_window.h"
 #include "ui/coordinate_window.h"
+#include "ui/window_scale.h"
 #include "editor_driving.h"
 #include "in_process_host.h"
 #include "message_box_watcher.h"
@@ -128,6 +129,9 @@ TEST_F(EditorInProcess, PinAtTheLimitShowsThePinMessageAndKeepsTheEditorAndItsHi
 
 TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) {
     ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
+    // Undo to no marks shows the capture without rendering: undo from two.
+    fw::AddAnnotation(*app_.editor.document, SolidDot());
+    drawn_ = app_.editor.document->current;
 
     const HWND editor = app_.editor.window;
     {
@@ -139,7 +143,7 @@ TEST_F(EditorInProcess, AFailedUndoShowsTheOneMessageAndKeepsPictureAndHistory) 
     }
     ASSERT_NE(app_.editor.window, nullptr);
     EXPECT_EQ(app_.editor.document->current, drawn_);
-    EXPECT_EQ(app_.editor.document->activeCount, 1u);
+    EXPECT_EQ(app_.editor.document->activeCount, 2u);
 }
 
 TEST_F(EditorInProcess, CloseWithNothingDrawnEndsTheTaskWithoutAQuestion) {
@@ -258,6 +262,75 @@ TEST_F(EditorInProcess, LabelsTakeTheirWindowsBackground) {
     ASSERT_NE(app_.coordinates.window, nullptr);
     EXPECT_EQ(LabelBackground(FirstStatic(app_.coordinates.window)), window) << "coordinate label";
     fw::CloseCoordinateDialog(app_);
+}
+
+std::wstring ComboItem(HWND editor, int id, int index) {
+    wchar_t text[64] = {};
+    SendDlgItemMessageW(editor, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(EditorInProcess, ChoosersOfferTheNewerToolsAndAColourOfOnesOwn) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    const wchar_t* tools[] = {L"矩形", L"箭头", L"文字", L"马赛克", L"实色遮挡", L"椭圆",
+                              L"直线", L"画笔", L"荧光笔", L"序号", L"选择"};
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorToolId, CB_GETCOUNT, 0, 0), 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(ComboItem(editor, fw::EditorToolId, i), tools[i]);
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorColorId, CB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 5), L"自定义…");
+
+    // The wider colour chooser pushes the rest of its row 30 units right.
+    const struct {
+        int id;
+        int x, width;
+    } row[] = {{fw::EditorToolId, 10, 110},     {fw::EditorColorId, 128, 120}, {fw::EditorWidthId, 256, 80},
+               {fw::EditorFontSizeId, 344, 100}, {fw::EditorTextId, 452, 160}};
+    for (const auto& control : row) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(editor, control.id), &r);
+        MapWindowPoints(nullptr, editor, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, fw::ScaleForWindow(app_, editor, control.x)) << control.id;
+        EXPECT_EQ(r.right - r.left, fw::ScaleForWindow(app_, editor, control.width)) << control.id;
+    }
+}
+
+// The hint names every key; at 96, 144 and 192 DPI it fits its label and
+// the label fits the window.
+TEST_F(EditorInProcess, TheHintFitsAtEveryDpi) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    const HWND hint = FirstStatic(editor);
+    ASSERT_NE(hint, nullptr);
+    wchar_t text[256] = {};
+    GetWindowTextW(hint, text, 256);
+    EXPECT_EQ(std::wstring(text),
+              L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除");
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (const int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = fw::EditorWindowRect(work, dpi);
+        SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT label = {};
+        GetClientRect(hint, &label);
+        HDC dc = GetDC(hint);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hint, WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(hint, dc);
+        EXPECT_LE(extent.cx, label.right);
+        EXPECT_LE(extent.cy, label.bottom);
+        RECT client = {};
+        GetClientRect(editor, &client);
+        MapWindowPoints(hint, editor, reinterpret_cast<POINT*>(&label), 2);
+        EXPECT_LE(label.right, client.right);
+        // The picture starts below the hint.
+        EXPECT_GE(fw::EditorImageArea(client, dpi).top, label.bottom);
+    }
 }
 
 }  // namespace
