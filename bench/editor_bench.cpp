@@ -1,7 +1,9 @@
-// Times the annotation editor on a 3840 × 2160 picture: one commit (the
-// 101st annotation, which also merges the oldest into the base) and one undo
-// with 100 active annotations, and one repaint of the editor while a drag is
-// in progress, beside a memcpy of the picture's bytes. Prints
+// Times the annotation editor on a 3840 × 2160 picture with 100 marks, 20
+// of them pen strokes of 1,000 points and 20 highlighter strokes: one commit
+// (the 101st entry, which also merges the oldest into the base), one undo,
+// one move (the picture without the mark at the press, the commit at the
+// release) and one delete, and one repaint of the editor while a drag is in
+// progress, beside a memcpy of the picture's bytes. Prints
 // "name<TAB>median ms" lines; scripts/bench.sh turns them into a table.
 // Usage: editor_bench.exe [RUNS]
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -20,6 +23,7 @@
 #include "app/window_classes.h"
 #include "capture/dib_surface.h"
 #include "editor/annotation_rendering.h"
+#include "editor/mark_hit_test.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
 #include "editor/editor_window.h"
@@ -48,10 +52,13 @@ fw::ImagePtr Picture() {
 }
 
 // A user's worth of marks spread over the picture: every tool, boxes of a
-// few hundred pixels, now and then a large mosaic or redaction.
+// few hundred pixels, now and then a large mosaic or redaction; every fifth
+// a long pen stroke and every fifth a highlighter stroke.
 fw::Annotation Mark(int i) {
+    static constexpr int32_t kOthers[] = {fw::ToolRectangle, fw::ToolArrow, fw::ToolText, fw::ToolMosaic,
+                                          fw::ToolSolid,     fw::ToolEllipse, fw::ToolLine, fw::ToolStep};
     fw::Annotation a;
-    a.tool = i % 5;
+    a.tool = i % 5 == 1 ? fw::ToolPen : i % 5 == 3 ? fw::ToolHighlighter : kOthers[size_t(i) % 8];
     a.x0 = (i * 373) % (kWidth - 600);
     a.y0 = (i * 211) % (kHeight - 400);
     const int32_t size = i % 10 == 0 ? 500 : 180;
@@ -65,7 +72,42 @@ fw::Annotation Mark(int i) {
         a.y1 = a.y0;
         a.text = L"文字内容 note";
     }
+    if (a.tool == fw::ToolStep) {
+        a.x1 = a.x0;
+        a.y1 = a.y0;
+    }
+    if (a.tool == fw::ToolPen || a.tool == fw::ToolHighlighter) {
+        // A hand's wandering line: 1,000 points for the pen, 200 for the highlighter.
+        const int points = a.tool == fw::ToolPen ? 1000 : 200;
+        for (int k = 0; k < points; ++k) {
+            a.points.push_back({LONG(a.x0 + k * 3 % 400 + k / 5), LONG(a.y0 + (k * k / 7) % 150 + k / 10)});
+        }
+        a.x1 = a.points.back().x;
+        a.y1 = a.points.back().y;
+    }
     return a;
+}
+
+// The document as the editor holds it: its shown picture held by nothing
+// else, so renders may draw into its own pixels.
+fw::AnnotationDocument Owned(const fw::AnnotationDocument& document) {
+    fw::AnnotationDocument copy = document;
+    if (copy.current != copy.base) copy.current = std::make_shared<fw::Image>(*document.current);
+    return copy;
+}
+
+// The median time of work on a fresh copy of the document made outside the timing.
+double MedianOnCopy(int runs, const fw::AnnotationDocument& document,
+                    const std::function<void(fw::AnnotationDocument&)>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        fw::AnnotationDocument copy = Owned(document);
+        const auto start = std::chrono::steady_clock::now();
+        work(copy);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 }  // namespace
@@ -78,33 +120,58 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<uint8_t> copy(capture->pixels.size());
     Report("memcpy", MedianMs(runs, [&] { std::memcpy(copy.data(), capture->pixels.data(), copy.size()); }));
 
+    // What a fresh picture costs before anything is drawn: its memory first
+    // touched, and the copy into a drawing surface.
+    Report("new-picture", MedianMs(runs, [&] {
+               fw::ImagePtr fresh = fw::CreateImage(kWidth, kHeight);
+               std::memcpy(fresh->pixels.data(), capture->pixels.data(), copy.size());
+           }));
+    {
+        fw::DibSurface surface;
+        surface.create(kWidth, kHeight);
+        Report("surface-copy", MedianMs(runs, [&] { std::memcpy(surface.bits(), capture->pixels.data(), copy.size()); }));
+    }
     fw::AnnotationDocument full = fw::OpenDocument(capture);
-    for (int i = 0; i < 100; ++i) full.annotations.push_back(Mark(i));
-    full.activeCount = 100;
-    full.current = fw::RenderAnnotations(*capture, full.annotations, 100);
+    for (int i = 0; i < 100; ++i) fw::AddAnnotation(full, Mark(i));
+    const std::vector<fw::PlacedMark> marks = fw::MarksInEffect(full);
 
-    Report("render-100", MedianMs(runs, [&] { fw::RenderAnnotations(*capture, full.annotations, 100); }));
+    Report("render-100", MedianMs(runs, [&] { fw::RenderMarks(*capture, marks); }));
+    // Where the time of a render goes, tool by tool.
+    for (int32_t tool = fw::ToolRectangle; tool <= fw::kLastMarkTool; ++tool) {
+        std::vector<fw::PlacedMark> some;
+        for (const fw::PlacedMark& m : marks) {
+            if (m.mark.tool == tool) some.push_back(m);
+        }
+        const std::string name = "render-tool-" + std::to_string(tool);
+        Report(name.c_str(), MedianMs(runs, [&] { fw::RenderMarks(*capture, some); }));
+    }
     // The first merge draws the oldest mark into a new base (the capture is
     // never drawn on); later ones draw into that base, which the document
     // alone holds.
-    Report("commit-first-merge", MedianMs(runs, [&] {
-               fw::AnnotationDocument document = full;
-               fw::AddAnnotation(document, Mark(100));
+    Report("commit-first-merge",
+           MedianOnCopy(runs, full, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
+    fw::AnnotationDocument ownBase = full;
+    ownBase.base = std::make_shared<fw::Image>(*capture);
+    Report("commit",
+           MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
+    Report("undo", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) { fw::Undo(document); }));
+    // A pen stroke in the middle of the stack, moved: the picture without it
+    // at the press, the re-render at the release.
+    const uint32_t moved = marks[51].id;
+    Report("move-press", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+               fw::RenderWithoutMark(document, moved);
            }));
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        fw::AnnotationDocument document = full;
-        document.base = std::make_shared<fw::Image>(*capture);
-        const auto start = std::chrono::steady_clock::now();
-        fw::AddAnnotation(document, Mark(100));
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    Report("commit", times[times.size() / 2]);
-    Report("undo", MedianMs(runs, [&] {
-               fw::AnnotationDocument document = full;
-               fw::Undo(document);
+    Report("move-release", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+               fw::MoveMark(document, moved, 40, 25);
            }));
+    Report("move", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+               const fw::ImagePtr under = fw::RenderWithoutMark(document, moved);
+               fw::MoveMark(document, moved, 40, 25);
+           }));
+    Report("delete", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+               fw::DeleteMark(document, moved);
+           }));
+    Report("hit-test", MedianMs(runs, [&] { fw::HitTestMark(marks, {kWidth / 2, kHeight / 2}, 17, kWidth, kHeight); }));
 
     // Painting into an off-screen surface the size of the editor's client area.
     const RECT client = {0, 0, 904, 661};

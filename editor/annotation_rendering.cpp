@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <optional>
+#include <map>
+#include <utility>
 #include <string>
 #include <stdexcept>
 
 #include "capture/dib_surface.h"
 #include "capture/pixel_ops.h"
 #include "editor/mark_geometry.h"
+#include "editor/stroke_raster.h"
 
 namespace fw {
 namespace {
@@ -69,28 +71,6 @@ void DrawWithPen(HDC dc, const Annotation& a, const RECT& box) {
     }
 }
 
-// Lines and strokes end and join in half circles at every width, width 1
-// included, so that both ends of a line are drawn.
-UniqueGdiObject CreateRoundPen(int32_t width, COLORREF color) {
-    LOGBRUSH brush = {BS_SOLID, color, 0};
-    return UniqueGdiObject(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                                        static_cast<DWORD>(width), &brush, 0, nullptr));
-}
-
-// A stroke through its points; a stroke of one point is a dot as wide as the pen.
-void DrawStroke(HDC dc, const std::vector<POINT>& points, int32_t width, COLORREF color) {
-    if (points.empty()) return;
-    UniqueGdiObject pen(CreateRoundPen(width, color));
-    if (!pen) throw std::bad_alloc();
-    ScopedSelect selectedPen(dc, pen.get());
-    if (points.size() == 1) {
-        MoveToEx(dc, points[0].x, points[0].y, nullptr);
-        LineTo(dc, points[0].x + 1, points[0].y);
-        return;
-    }
-    Polyline(dc, points.data(), static_cast<int>(points.size()));
-}
-
 void DrawEllipse(HDC dc, const Annotation& a, const RECT& box) {
     if (BoxEmpty(box)) return;
     UniqueGdiObject pen(CreatePen(PS_SOLID, std::clamp(a.width, 1, 12), a.color));
@@ -132,62 +112,24 @@ void DrawStepMark(HDC dc, const Annotation& a) {
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
 }
 
-// A top-down 1-bit surface: the highlighter draws its stroke's coverage
-// there first, so that a pixel the stroke crosses twice is blended once.
-class MaskSurface {
-public:
-    MaskSurface(LONG width, LONG height) {
-        stride_ = (size_t(width) + 31) / 32 * 4;
-        const uint64_t bytes = uint64_t(stride_) * uint64_t(height);
-        if (bytes > kPixelBudgetLimit) throw std::bad_alloc();
-        reservation_.reserve(static_cast<uint32_t>(bytes));
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colors[2];
-        } info = {};
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = width;
-        info.header.biHeight = -height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = 1;
-        info.header.biCompression = BI_RGB;
-        info.colors[1] = {255, 255, 255, 0};
-        dc_.reset(CreateCompatibleDC(nullptr));
-        void* bits = nullptr;
-        if (dc_) {
-            bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                           &bits, nullptr, 0));
-        }
-        if (!dc_ || !bitmap_ || !bits) throw std::runtime_error("CreateDIBSection");
-        bits_ = static_cast<uint8_t*>(bits);
-        std::memset(bits_, 0, bytes);
-        selected_.emplace(dc_.get(), bitmap_.get());
-    }
-    HDC dc() const { return dc_.get(); }
-    const uint8_t* bits() const { return bits_; }
-    size_t stride() const { return stride_; }
-
-private:
-    BudgetReservation reservation_;
-    UniqueMemoryDc dc_;
-    UniqueGdiObject bitmap_;
-    std::optional<ScopedSelect> selected_;
-    uint8_t* bits_ = nullptr;
-    size_t stride_ = 0;
-};
-
+// The highlighter's coverage is gathered first, so that a pixel the stroke
+// crosses twice is blended once.
 void DrawHighlighter(DibSurface& surface, const Annotation& a) {
-    const std::vector<POINT> stroke = StrokeOf(a);
     const RECT bounds = AnnotationBounds(a);
     const RECT box = {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
                       std::min<LONG>(bounds.right, surface.width()), std::min<LONG>(bounds.bottom, surface.height())};
     if (BoxEmpty(box)) return;
-    MaskSurface mask(box.right - box.left, box.bottom - box.top);
-    SetViewportOrgEx(mask.dc(), -box.left, -box.top, nullptr);
-    DrawStroke(mask.dc(), stroke, HighlighterWidth(a.width), RGB(255, 255, 255));
-    // Both surfaces' bytes are read below.
-    FlushGdi();
-    MultiplyMaskedPixels(surface.bits(), surface.stride(), box, mask.bits(), mask.stride(), a.color);
+    const size_t maskStride = size_t(box.right - box.left);
+    const uint64_t bytes = uint64_t(maskStride) * uint64_t(box.bottom - box.top);
+    if (bytes > kPixelBudgetLimit) throw std::bad_alloc();
+    BudgetReservation charge;
+    charge.reserve(static_cast<uint32_t>(bytes));
+    std::vector<uint8_t> mask(static_cast<size_t>(bytes), 0);
+    StrokeSpans(StrokeOf(a), HighlighterWidth(a.width), box, [&](LONG y, LONG left, LONG right) {
+        uint8_t* row = mask.data() + size_t(y - box.top) * maskStride;
+        std::fill(row + (left - box.left), row + (right - box.left) + 1, uint8_t(1));
+    });
+    MultiplyMaskedPixels(surface.bits(), surface.stride(), box, mask.data(), maskStride, a.color);
 }
 
 void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t height) {
@@ -199,9 +141,17 @@ void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t h
             if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box);
             break;
         case ToolEllipse: DrawEllipse(surface.dc(), a, box); break;
-        case ToolLine: DrawStroke(surface.dc(), {POINT{a.x0, a.y0}, POINT{a.x1, a.y1}}, std::clamp(a.width, 1, 12), a.color); break;
-        case ToolPen: DrawStroke(surface.dc(), StrokeOf(a), std::clamp(a.width, 1, 12), a.color); break;
-        case ToolHighlighter: FlushGdi(); DrawHighlighter(surface, a); break;
+        case ToolLine:
+        case ToolPen:
+            // Drawn on the bytes: earlier GDI drawing must be there first.
+            FlushGdi();
+            PaintStroke(surface.bits(), surface.stride(), width, height, StrokeOf(a), std::clamp(a.width, 1, 12),
+                        a.color);
+            break;
+        case ToolHighlighter:
+            FlushGdi();
+            DrawHighlighter(surface, a);
+            break;
         case ToolStep: DrawStepMark(surface.dc(), a); break;
         default: DrawWithPen(surface.dc(), a, box); break;
     }
@@ -290,9 +240,10 @@ RECT AnnotationBounds(const Annotation& a) {
             RECT box = grown(spanned(), pen / 2 + 1);
             POINT head[3];
             if (ArrowHeadPolygon(a, head)) {
+                const LONG reach = pen / 2 + 1;  // the head's outline is drawn with the pen
                 for (const POINT& p : head) {
-                    box = {std::min(box.left, p.x - 1), std::min(box.top, p.y - 1), std::max(box.right, p.x + 2),
-                           std::max(box.bottom, p.y + 2)};
+                    box = {std::min(box.left, p.x - reach), std::min(box.top, p.y - reach),
+                           std::max(box.right, p.x + reach + 1), std::max(box.bottom, p.y + reach + 1)};
                 }
             }
             return box;
@@ -310,17 +261,43 @@ RECT AnnotationBounds(const Annotation& a) {
     }
 }
 
-int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter) {
+namespace {
+
+// What the text covers: its advance, or more where the first glyph reaches
+// left of its start or the last beyond its advance, as bold glyphs may.
+LONG TextInkWidth(HDC dc, const std::wstring& text) {
+    SIZE size = {0, 0};
+    if (text.empty() || !GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) return 0;
+    ABC first = {}, last = {};
+    if (!GetCharABCWidthsW(dc, text.front(), text.front(), &first) ||
+        !GetCharABCWidthsW(dc, text.back(), text.back(), &last)) {
+        return size.cx;
+    }
+    return size.cx + std::max(0, -first.abcA) + std::max(0, -last.abcC);
+}
+
+int32_t MeasureStepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter) {
     int32_t height = diameter * 6 / 10;
     for (; height > 1; --height) {
         UniqueGdiObject font = CreateStepFont(height);
         if (!font) break;
         ScopedSelect selected(dc, font.get());
-        SIZE size = {0, 0};
-        if (!GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) break;
-        if (int64_t(size.cx) * 5 <= int64_t(diameter) * 4) break;  // at most 0.8 × D wide
+        if (int64_t(TextInkWidth(dc, text)) * 5 <= int64_t(diameter) * 4) break;  // at most 0.8 × D wide
     }
     return std::max(height, 1);
+}
+
+}  // namespace
+
+int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter) {
+    // Fonts are slow to make and measure; the same number at the same size
+    // always comes out the same, and only the UI thread renders.
+    static std::map<std::pair<std::wstring, int32_t>, int32_t> known;
+    const auto key = std::make_pair(text, diameter);
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    const int32_t height = MeasureStepNumberFontHeight(dc, text, diameter);
+    if (known.size() < 4096) known.emplace(key, height);
+    return height;
 }
 
 void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const uint8_t* mask, size_t maskStride,
@@ -336,7 +313,7 @@ void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const u
         uint8_t* row = bits + size_t(y) * stride;
         const LONG width = box.right - box.left;
         for (LONG i = 0; i < width; ++i) {
-            if (!(maskRow[i >> 3] & (0x80u >> (i & 7)))) continue;
+            if (!maskRow[i]) continue;
             uint8_t* p = row + size_t(box.left + i) * 4;
             p[0] = table[0][p[0]];
             p[1] = table[1][p[1]];

@@ -52,9 +52,9 @@ RECT AnnotationBounds(const Annotation& a);
 // text is at most 0.8 × D wide (measured on dc).
 int32_t StepNumberFontHeight(HDC dc, const std::wstring& text, int32_t diameter);
 
-// Multiplies every pixel whose mask bit is set by the colour, per channel:
-// floor(pixel × colour / 255). mask is a top-down 1-bit-per-pixel bitmap
-// (rows padded to 4 bytes) covering box of the picture.
+// Multiplies every pixel whose mask byte is set by the colour, per channel:
+// floor(pixel × colour / 255). mask holds one byte per pixel of box, rows
+// maskStride apart.
 void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const uint8_t* mask, size_t maskStride,
                           COLORREF color);
 
