@@ -49,7 +49,9 @@ TEST(EditorKeys, EachKeyHasOneMeaningAndTheTextBoxKeepsThemAll) {
     for (const KeyCase& c : cases) {
         const fw::EditorKey got = fw::EditorKeyFor(c.key, c.ctrl, c.textBox);
         EXPECT_EQ(got.action, c.action) << c.key << " ctrl " << c.ctrl << " text box " << c.textBox;
-        if (c.action == EditorKeyAction::Tool) EXPECT_EQ(got.tool, c.tool) << c.key;
+        if (c.action == EditorKeyAction::Tool) {
+            EXPECT_EQ(got.tool, c.tool) << c.key;
+        }
     }
 }
 
