@@ -406,6 +406,26 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
     fwtest::LeftDown();
     fwtest::LeftUp();
 
+    // The older tools beside them, then the solid box selected (its frame
+    // is for the screen only).
+    fwtest::PressKeys({'R'});
+    editor_->DragImage(270, 20, 390, 60);
+    fwtest::PressKeys({'A'});
+    editor_->DragImage(270, 70, 390, 110);
+    fwtest::PressKeys({'M'});
+    editor_->DragImage(20, 200, 100, 240);
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(120, 200, 200, 240);
+    fwtest::PressKeys({'T'});
+    const POINT text = editor_->ScreenPointOf(220, 200);
+    fwtest::MoveMouse(text.x, text.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::PressKeys({'V'});
+    const POINT solid = editor_->ScreenPointOf(160, 220);
+    fwtest::MoveMouse(solid.x, solid.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
     fwtest::SaveScreenshotIfAsked(L"editor-every-tool");
 
     fwtest::PressKeys({VK_RETURN});
@@ -425,6 +445,9 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
     EXPECT_GT(CountColour(png, {283, 163, 318, 198}, kRed), 500u);
     EXPECT_GT(CountColour(png, {290, 170, 310, 190}, 0xFFFFFFFFu), 10u);
     EXPECT_EQ(fwtest::PixelOf(png, 300, 150), CaptureAt(300, 150));
+    EXPECT_EQ(fwtest::PixelOf(png, 160, 220), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 118, 220), CaptureAt(118, 220));  // where the frame was shown
+    EXPECT_EQ(fwtest::PixelOf(png, 270, 40), kRed);
 }
 
 // The select tool: a press on a mark selects it and a drag moves it; Esc in
