@@ -608,4 +608,22 @@ TEST_F(EditorE2E, CustomColourFromTheSystemDialog) {
     EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, 0xFF123456u), 0u);
 }
 
+// While the colour dialog is open an exit waits, as it does for the save-as
+// dialog: the editor and the dialog stay, and nothing is lost.
+TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    const HWND dialog = WaitForColourDialog(editor_->window());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandExit, 0);
+    EXPECT_FALSE(fwtest::WaitFor([&] { return !IsWindow(dialog) || !editor_->Exists(); }, 1500));
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDCANCEL));
+    ASSERT_TRUE(editor_->Exists());
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
+}
+
 }  // namespace
