@@ -24,6 +24,7 @@
 #include "capture/dib_surface.h"
 #include "editor/annotation_rendering.h"
 #include "editor/mark_hit_test.h"
+#include "editor/mark_sprite.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
 #include "editor/editor_window.h"
@@ -88,20 +89,22 @@ fw::Annotation Mark(int i) {
     return a;
 }
 
-// The document as the editor holds it: its shown picture held by nothing
-// else, so renders may draw into its own pixels.
-fw::AnnotationDocument Owned(const fw::AnnotationDocument& document) {
+// The document as the editor holds it: its pictures held by nothing else,
+// so renders may draw into their own pixels.
+fw::AnnotationDocument Owned(const fw::AnnotationDocument& document, const fw::ImagePtr& capture) {
     fw::AnnotationDocument copy = document;
-    if (copy.current != copy.base) copy.current = std::make_shared<fw::Image>(*document.current);
+    if (copy.base != capture) copy.base = std::make_shared<fw::Image>(*document.base);
+    if (document.current != document.base) copy.current = std::make_shared<fw::Image>(*document.current);
+    if (copy.spare) copy.spare = std::make_shared<fw::Image>(*document.spare);
     return copy;
 }
 
 // The median time of work on a fresh copy of the document made outside the timing.
-double MedianOnCopy(int runs, const fw::AnnotationDocument& document,
+double MedianOnCopy(int runs, const fw::AnnotationDocument& document, const fw::ImagePtr& capture,
                     const std::function<void(fw::AnnotationDocument&)>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        fw::AnnotationDocument copy = Owned(document);
+        fw::AnnotationDocument copy = Owned(document, capture);
         const auto start = std::chrono::steady_clock::now();
         work(copy);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -149,26 +152,33 @@ int wmain(int argc, wchar_t** argv) {
     // never drawn on); later ones draw into that base, which the document
     // alone holds.
     Report("commit-first-merge",
-           MedianOnCopy(runs, full, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
+           MedianOnCopy(runs, full, capture, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
     fw::AnnotationDocument ownBase = full;
     ownBase.base = std::make_shared<fw::Image>(*capture);
     Report("commit",
-           MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
-    Report("undo", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) { fw::Undo(document); }));
+           MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) { fw::AddAnnotation(document, Mark(100)); }));
+    Report("undo", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) { fw::Undo(document); }));
     // A pen stroke in the middle of the stack, moved: the picture without it
-    // at the press, the re-render at the release.
+    // at the press, the re-render at the release. After the first move the
+    // document keeps that picture's memory for the next press.
     const uint32_t moved = marks[51].id;
-    Report("move-press", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+    fw::RenderWithoutMark(ownBase, moved);
+    Report("move-press", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::RenderWithoutMark(document, moved);
            }));
-    Report("move-release", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+    {
+        const fw::ImagePtr under = fw::RenderWithoutMark(ownBase, moved);
+        const RECT bounds = fw::AnnotationBounds(marks[51].mark);
+        Report("move-sprite", MedianMs(runs, [&] { fw::MarkSprite(*ownBase.current, *under, bounds); }));
+    }
+    Report("move-release", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::MoveMark(document, moved, 40, 25);
            }));
-    Report("move", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+    Report("move", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                const fw::ImagePtr under = fw::RenderWithoutMark(document, moved);
                fw::MoveMark(document, moved, 40, 25);
            }));
-    Report("delete", MedianOnCopy(runs, ownBase, [&](fw::AnnotationDocument& document) {
+    Report("delete", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::DeleteMark(document, moved);
            }));
     Report("hit-test", MedianMs(runs, [&] { fw::HitTestMark(marks, {kWidth / 2, kHeight / 2}, 17, kWidth, kHeight); }));

@@ -26,14 +26,39 @@ bool OwnsCurrent(const AnnotationDocument& document) {
     return document.current != document.base && document.current.use_count() == 1;
 }
 
+// A new picture of source with marks. Fresh memory costs more to touch
+// than the drawing itself, so the spare picture is drawn into when nothing
+// else holds it; and when the budget is short, the spare goes first.
+ImagePtr RenderNewPicture(AnnotationDocument& document, const Image& source, const std::vector<PlacedMark>& marks) {
+    ImagePtr& spare = document.spare;
+    if (spare && spare.use_count() == 1 && spare->width == source.width && spare->height == source.height) {
+        RenderMarksInto(source, marks, *spare);
+        return std::move(spare);
+    }
+    try {
+        return RenderMarks(source, marks);
+    } catch (const std::bad_alloc&) {
+        if (!spare) throw;
+    }
+    spare.reset();
+    return RenderMarks(source, marks);
+}
+
+// Keeps a picture the document no longer shows for the next new one.
+void KeepAsSpare(AnnotationDocument& document, ImagePtr&& picture) {
+    if (picture && picture.use_count() == 1 && picture != document.base) document.spare = std::move(picture);
+}
+
 // Shows base with marks; nothing changes when rendering fails.
 void ShowMarks(AnnotationDocument& document, const std::vector<PlacedMark>& marks) {
     if (marks.empty()) {
-        document.current = document.base;  // nothing to draw: no render at all
+        // Nothing to draw: the base itself, no render at all.
+        ImagePtr previous = std::exchange(document.current, document.base);
+        KeepAsSpare(document, std::move(previous));
     } else if (OwnsCurrent(document)) {
         RenderMarksInto(*document.base, marks, *document.current);
     } else {
-        document.current = RenderMarks(*document.base, marks);
+        document.current = RenderNewPicture(document, *document.base, marks);
     }
     ++document.revision;
 }
@@ -85,7 +110,7 @@ void MergeOldest(AnnotationDocument& document) {
                 if (document.base.use_count() == 1) {
                     RenderMarksInto(*document.base, merged, *document.base);
                 } else {
-                    document.base = RenderMarks(*document.base, merged);
+                    document.base = RenderNewPicture(document, *document.base, merged);
                 }
             }
         } catch (...) {
@@ -137,7 +162,7 @@ uint32_t AddAnnotation(AnnotationDocument& document, const Annotation& annotatio
     if (OwnsCurrent(document)) {
         RenderMarksInto(*document.current, added, *document.current);
     } else {
-        document.current = RenderMarks(*document.current, added);
+        document.current = RenderNewPicture(document, *document.current, added);
     }
     ++document.revision;
 
@@ -188,12 +213,15 @@ int32_t NextStepNumber(const AnnotationDocument& document) {
     return highest + 1;
 }
 
-ImagePtr RenderWithoutMark(const AnnotationDocument& document, uint32_t mark) {
+ImagePtr RenderWithoutMark(AnnotationDocument& document, uint32_t mark) {
     std::vector<PlacedMark> marks = MarksInEffect(document);
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const PlacedMark& p) { return p.id == mark; }),
                 marks.end());
     if (marks.empty()) return document.base;
-    return RenderMarks(*document.base, marks);
+    // Kept as the spare, so that the next move's press draws into it again.
+    ImagePtr picture = RenderNewPicture(document, *document.base, marks);
+    document.spare = picture;
+    return picture;
 }
 
 }  // namespace fw

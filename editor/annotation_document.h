@@ -13,10 +13,11 @@
 //   the id of the topmost mark under the pointer, 0 for none; the dashed
 //   frame is AnnotationBounds (editor/annotation_rendering.h) of that mark.
 // - Moving: at the press, RenderWithoutMark gives the picture to show under
-//   the moving mark; each pointer move asks ClampMarkMove for the offset and
-//   shows MovedAnnotation of the mark over that picture; the release commits
-//   MoveMark with the clamped offset (nothing when it is 0, 0); Esc just
-//   drops the picture without the mark.
+//   the moving mark, and MarkSprite (editor/mark_sprite.h) of current over
+//   it within AnnotationBounds the mark's own pixels; each pointer move asks
+//   ClampMarkMove for the offset and draws the sprite that far off over the
+//   picture without the mark; the release commits MoveMark with the clamped
+//   offset (nothing when it is 0, 0); Esc just drops both pictures.
 // - Delete commits DeleteMark; Undo and Redo step through the history.
 // - The shown picture is always current. A change may redraw current in its
 //   own pixels (keeping the pointer), so anything kept from it, like a
@@ -42,6 +43,9 @@ struct AnnotationDocument {
     uint32_t nextMarkId = 1;
     int32_t mergedStepNumber = 0;  // the highest step number merged into the base
     uint64_t revision = 0;         // counts every change of current's pixels
+    // A picture of the same size kept for reuse (the last one shown under a
+    // moving mark, or one no longer shown); given up when the budget is short.
+    ImagePtr spare;
 };
 
 // Shares the image; nothing is copied until the first annotation.
@@ -67,7 +71,8 @@ bool IsModified(const AnnotationDocument& document, const ImagePtr& capture);
 int32_t NextStepNumber(const AnnotationDocument& document);
 
 // The base with every mark in effect but `mark`, for showing a mark on the
-// move; a new picture, the document unchanged.
-ImagePtr RenderWithoutMark(const AnnotationDocument& document, uint32_t mark);
+// move; history and current unchanged. The picture is the document's spare:
+// let go of it when the move ends, so the next press can draw into it again.
+ImagePtr RenderWithoutMark(AnnotationDocument& document, uint32_t mark);
 
 }  // namespace fw

@@ -55,8 +55,8 @@ for layout in single uhd; do
       END {
         printf "%-24s %10s  %s\n", "measure", "median ms", "ratio to memcpy"
         printf "%-24s %10.2f\n", "memcpy", ms["memcpy"]
-        split("render-100 commit commit-first-merge undo move-press move-release move delete hit-test", names, " ")
-        for (i = 1; i <= 9; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
+        split("new-picture render-100 commit commit-first-merge undo move-press move-sprite move-release move delete hit-test", names, " ")
+        for (i = 1; i <= 11; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
         split("drag-repaint window-drag-repaint picture-change-repaint stretch-per-move", paints, " ")
         for (i = 1; i <= 4; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
         printf "targets: drag repaint <= 16 ms (one 60 Hz frame), commit, undo, move (press and release) and delete <= 150 ms\n"
