@@ -305,6 +305,16 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
 TEST_F(EditorE2E, KeysInTheSettingsAndNoticesWindowsStayThere) {
     OpenEditor();
     editor_->DragImage(40, 30, 140, 90);  // a red rectangle
+    // Shown, so committed: a window opened before the button's release is
+    // handled would take the capture and cancel the drag.
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            for (int x = 39; x <= 42; ++x) {
+                if (Near(ScreenPixel(editor_->ScreenPointOf(x, 60)), kRed, 40)) return true;
+            }
+            return false;
+        },
+        5000));
 
     PostMessageW(app_.host(), WM_COMMAND, fw::CommandSettings, 0);
     const HWND settings = fwtest::WaitForSettingsWindow(app_.id());
