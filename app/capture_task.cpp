@@ -181,6 +181,7 @@ void OnForegroundChanged(App& app) {
 void DispatchCommand(App& app, int command, HWND target) {
     if (app.saveDialogOpen) {
         BringReviewToFront(app);
+        BringEditorToFront(app);
         return;
     }
     switch (command) {
@@ -204,6 +205,7 @@ void DispatchCommand(App& app, int command, HWND target) {
     if (app.taskState != TaskState::Idle) {
         ShowTrayBalloon(L"已有截图任务。请完成或取消后再试。", false);
         BringReviewToFront(app);
+        BringEditorToFront(app);
         return;
     }
     bool presetFromFixed = false;

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/tray_icon.h"
+#include "editor/editor_window.h"
 #include "output/review_window.h"
 #include "ui/settings_window.h"
 #include "ui/window_placement.h"
@@ -12,6 +13,7 @@ namespace fw {
 void RequestExit(App& app) {
     if (app.saveDialogOpen) {
         if (app.review) SetForegroundWindow(GetLastActivePopup(app.review));
+        BringEditorToFront(app);
         return;
     }
     if (app.taskState != TaskState::Idle && !SaveRunning(app)) {

@@ -3,24 +3,43 @@
 #include <windows.h>
 
 #include "app/app.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_window.h"
 
 namespace fw {
 namespace {
 
-constexpr int kEditorTextBoxId = 404;
+// Keys pressed in another window (settings, notices) belong to that window,
+// even while the editor is open.
+bool AddressedToEditor(HWND editor, HWND target) {
+    return target && (target == editor || IsChild(editor, target));
+}
 
-// Esc, Ctrl+Z and Ctrl+Y go to the editor itself unless its text box has the
-// focus, where they must keep their text-editing meaning.
-bool RouteEditorShortcut(const App& app, const MSG& msg) {
-    if (!app.editor.window || msg.message != WM_KEYDOWN) return false;
-    HWND focus = GetFocus();
-    if (focus && GetDlgCtrlID(focus) == kEditorTextBoxId && IsChild(app.editor.window, focus)) return false;
-    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (msg.wParam == VK_ESCAPE || (ctrl && (msg.wParam == 'Y' || msg.wParam == 'Z'))) {
-        SendMessageW(app.editor.window, msg.message, msg.wParam, msg.lParam);
-        return true;
+// Esc on an open list only closes the list; the combo box takes it through
+// the dialog navigation.
+bool EditorChooserDroppedDown(HWND editor) {
+    for (const int id : {EditorToolId, EditorColorId, EditorWidthId, EditorFontSizeId}) {
+        if (SendDlgItemMessageW(editor, id, CB_GETDROPPEDSTATE, 0, 0)) return true;
     }
     return false;
+}
+
+// The editor's keys (tools, outputs, undo, delete, Esc) go to the editor
+// itself rather than to its focused control, which would turn letters into a
+// chooser's type-ahead or a character; the text box keeps every key.
+bool RouteEditorShortcut(const App& app, const MSG& msg) {
+    HWND editor = app.editor.window;
+    if (!editor || msg.message != WM_KEYDOWN || !AddressedToEditor(editor, msg.hwnd)) return false;
+    if (EditorChooserDroppedDown(editor)) return false;
+    HWND focus = GetFocus();
+    const bool inEditor = focus && IsChild(editor, focus);
+    const int focusId = inEditor ? GetDlgCtrlID(focus) : 0;
+    // Enter on a focused button presses that button.
+    if (msg.wParam == VK_RETURN && focusId >= EditorUndoId && focusId <= EditorCloseId) return false;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (EditorKeyFor(msg.wParam, ctrl, focusId == EditorTextId).action == EditorKeyAction::None) return false;
+    SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
+    return true;
 }
 
 bool RouteDialogNavigation(const App& app, MSG& msg) {

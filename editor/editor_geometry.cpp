@@ -2,32 +2,60 @@
 
 #include <algorithm>
 
+#include "ui/dpi_math.h"
+
 namespace fw {
 namespace {
 
-constexpr LONG kMargin = 12;
-constexpr LONG kStripBottom = 112;  // below the choosers, buttons and hint
+// Design units (96 DPI).
+constexpr int kMargin = 12;
+constexpr int kStripBottom = 112;  // below the choosers, buttons and hint
+constexpr int kWidth = 920;
+constexpr int kHeight = 700;
+constexpr LONG kWorkBorder = 10;  // physical pixels kept free around the window
+
+struct ImageLayout {
+    LONG margin;
+    LONG top;
+};
+
+ImageLayout LayoutFor(int dpi) {
+    dpi = ClampLayoutDpi(dpi);
+    return {ScaleDesignValue(kMargin, dpi), ScaleDesignValue(kStripBottom, dpi)};
+}
 
 }  // namespace
 
-RECT EditorImageArea(const RECT& client) {
+RECT EditorWindowRect(const RECT& work, int dpi) {
+    dpi = ClampLayoutDpi(dpi);
+    const LONG width = std::min<LONG>(work.right - work.left - 2 * kWorkBorder, ScaleDesignValue(kWidth, dpi));
+    const LONG height = std::min<LONG>(work.bottom - work.top - 2 * kWorkBorder, ScaleDesignValue(kHeight, dpi));
+    const LONG left = work.left + kWorkBorder;
+    const LONG top = work.top + kWorkBorder;
+    return {left, top, left + width, top + height};
+}
+
+RECT EditorImageArea(const RECT& client, int dpi) {
+    const ImageLayout layout = LayoutFor(dpi);
     RECT area;
-    area.left = kMargin;
-    area.top = kStripBottom;
-    area.right = std::max<LONG>(client.right - kMargin, kMargin + 1);
-    area.bottom = client.bottom - kMargin;
-    if (area.bottom <= kStripBottom) area.bottom = kStripBottom + 1;
+    area.left = layout.margin;
+    area.top = layout.top;
+    area.right = std::max<LONG>(client.right - layout.margin, layout.margin + 1);
+    area.bottom = client.bottom - layout.margin;
+    if (area.bottom <= layout.top) area.bottom = layout.top + 1;
     return area;
 }
 
-RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight) {
-    const RECT area = EditorImageArea(client);
+RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight, int dpi) {
+    const ImageLayout layout = LayoutFor(dpi);
+    const RECT area = EditorImageArea(client, dpi);
     if (imageWidth <= 0 || imageHeight <= 0) return area;
-    const double scale = std::min(double(area.right - kMargin) / imageWidth, double(area.bottom - kStripBottom) / imageHeight);
+    const double scale = std::min(double(area.right - layout.margin) / imageWidth,
+                                  double(area.bottom - layout.top) / imageHeight);
     const LONG width = std::max<LONG>(static_cast<LONG>(imageWidth * scale), 1);
     const LONG height = std::max<LONG>(static_cast<LONG>(imageHeight * scale), 1);
-    const LONG left = (area.right - width - kMargin) / 2 + kMargin;
-    const LONG top = (area.bottom - kStripBottom - height) / 2 + kStripBottom;
+    const LONG left = (area.right - width - layout.margin) / 2 + layout.margin;
+    const LONG top = (area.bottom - layout.top - height) / 2 + layout.top;
     return {left, top, left + width, top + height};
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // Where the editor shows its picture and how pointer positions map to the
-// picture's pixels and back. Client coordinates are physical pixels.
+// picture's pixels and back. Client coordinates are physical pixels; the
+// margins and the strip of controls above the picture grow with the DPI.
 #include <windows.h>
 
 #include <cstdint>
 
 namespace fw {
 
+// The editor's window rectangle when it opens on a work area at dpi: its
+// design size scaled, never beyond the work area less a 10-pixel border.
+RECT EditorWindowRect(const RECT& work, int dpi);
+
 // The margin area below the controls' strip in which the picture is centred.
-RECT EditorImageArea(const RECT& client);
+RECT EditorImageArea(const RECT& client, int dpi = 96);
 // The picture scaled to fit the area, aspect kept, enlarged when small; the
 // area itself when there is no picture (width or height 0).
-RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight);
+RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight, int dpi = 96);
 
 // Left and top inclusive, right and bottom exclusive.
 bool InsideImageRect(const RECT& rect, POINT client);

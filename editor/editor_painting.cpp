@@ -1,39 +1,131 @@
 #include "editor/editor_painting.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "app/unique_handle.h"
+#include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_state.h"
+#include "editor/mark_geometry.h"
 
 namespace fw {
 namespace {
 
+constexpr COLORREF kOutlineColor = RGB(0, 120, 215);
+
+// A pen width in picture pixels as the picture is shown, at least one pixel.
+int ShownWidth(int32_t width, const RECT& rect, int32_t imageWidth) {
+    return std::max(1, MulDiv(width, rect.right - rect.left, imageWidth));
+}
+
+void PaintStrokePreview(const Annotation& pending, HDC dc, const RECT& rect, const Image& image) {
+    std::vector<POINT> shown;
+    shown.reserve(pending.points.size());
+    for (const POINT& p : pending.points) shown.push_back(ImageToClient(rect, image.width, image.height, p));
+    if (shown.size() < 2) return;
+    const int32_t width = pending.tool == ToolHighlighter ? HighlighterWidth(pending.width) : pending.width;
+    LOGBRUSH brush = {BS_SOLID, pending.color, 0};
+    UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                                     ShownWidth(width, rect, image.width), &brush, 0, nullptr));
+    if (!pen) return;
+    ScopedSelect selectedPen(dc, pen.get());
+    Polyline(dc, shown.data(), static_cast<int>(shown.size()));
+}
+
 void PaintDragPreview(const EditorState& editor, HDC dc, const RECT& rect) {
     const Image& image = *editor.document->current;
     const Annotation& pending = editor.pending;
+    if (pending.tool == ToolPen || pending.tool == ToolHighlighter) {
+        PaintStrokePreview(pending, dc, rect, image);
+        return;
+    }
     const POINT start = ImageToClient(rect, image.width, image.height, {pending.x0, pending.y0});
     const POINT end = ImageToClient(rect, image.width, image.height, {pending.x1, pending.y1});
-    UniqueGdiObject pen(CreatePen(PS_DOT, 1, RGB(0, 120, 215)));
+    UniqueGdiObject pen(CreatePen(PS_DOT, 1, kOutlineColor));
     if (!pen) return;
     ScopedSelect selectedPen(dc, pen.get());
     ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
-    if (pending.tool == ToolArrow) {
+    if (pending.tool == ToolArrow || pending.tool == ToolLine) {
         MoveToEx(dc, start.x, start.y, nullptr);
         LineTo(dc, end.x, end.y);
+    } else if (pending.tool == ToolEllipse) {
+        Ellipse(dc, start.x, start.y, end.x, end.y);
     } else {
         Rectangle(dc, start.x, start.y, end.x, end.y);
     }
 }
 
+// The box a mark covers on the shown picture.
+RECT ShownBounds(const Annotation& mark, const RECT& rect, const Image& image) {
+    const RECT bounds = AnnotationBounds(mark);
+    const POINT topLeft = ImageToClient(rect, image.width, image.height, {bounds.left, bounds.top});
+    const POINT bottomRight = ImageToClient(rect, image.width, image.height, {bounds.right, bounds.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// The selection's dashed frame, on the screen only.
+void PaintSelectionFrame(HDC dc, const RECT& frame) {
+    UniqueGdiObject pen(CreatePen(PS_DASH, 1, kOutlineColor));
+    if (!pen) return;
+    ScopedSelect selectedPen(dc, pen.get());
+    ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    const int oldMode = SetBkMode(dc, OPAQUE);
+    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    Rectangle(dc, frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2);
+    SetBkColor(dc, oldBack);
+    SetBkMode(dc, oldMode);
+}
+
+// The moving mark over the picture without it: only the part of the picture
+// the mark covers is drawn again, so a move costs what the mark costs.
+void PaintMovingMark(const EditorState& editor, HDC dc, const RECT& rect) {
+    const Image& under = *editor.withoutMoving;
+    const Annotation moved = MovedAnnotation(editor.moveMark, editor.moveOffset.x, editor.moveOffset.y);
+    RECT box = AnnotationBounds(moved);
+    box.left = std::max<LONG>(box.left, 0);
+    box.top = std::max<LONG>(box.top, 0);
+    box.right = std::min<LONG>(box.right, under.width);
+    box.bottom = std::min<LONG>(box.bottom, under.height);
+    // Without room for the copy the frame alone shows where the mark goes.
+    if (box.left < box.right && box.top < box.bottom) try {
+        const int32_t width = box.right - box.left;
+        const int32_t height = box.bottom - box.top;
+        ImagePtr crop = CreateImage(width, height);
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(crop->Row(y), under.Row(box.top + y) + size_t(box.left) * 4, size_t(width) * 4);
+        }
+        const PlacedMark local = {1, MovedAnnotation(moved, -box.left, -box.top)};
+        const ImagePtr drawn = RenderMarks(*crop, {local});
+        const POINT topLeft = ImageToClient(rect, under.width, under.height, {box.left, box.top});
+        const POINT bottomRight = ImageToClient(rect, under.width, under.height, {box.right, box.bottom});
+        StretchImage(dc, *drawn, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    } catch (...) {
+    }
+    PaintSelectionFrame(dc, ShownBounds(moved, rect, under));
+}
+
+const Annotation* SelectedMark(const EditorState& editor, std::vector<PlacedMark>& marks) {
+    if (!editor.selected) return nullptr;
+    marks = MarksInEffect(*editor.document);
+    for (const PlacedMark& placed : marks) {
+        if (placed.id == editor.selected) return &placed.mark;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-void PaintEditor(EditorState& editor, HDC dc, const RECT& client) {
+void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
     HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
     if (!editor.document) {
         FillRect(dc, &client, background);
         return;
     }
-    const ImagePtr& picture = editor.document->current;
-    const RECT rect = EditorImageRect(client, picture->width, picture->height);
+    const bool moving = editor.moving && editor.withoutMoving;
+    const ImagePtr& picture = moving ? editor.withoutMoving : editor.document->current;
+    const RECT rect = EditorImageRect(client, picture->width, picture->height, dpi);
     // The picture covers its own rectangle, so only the margins are filled:
     // a repaint per pointer move then never flashes the background.
     const int saved = SaveDC(dc);
@@ -41,7 +133,15 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client) {
     FillRect(dc, &client, background);
     RestoreDC(dc, saved);
     editor.view.Draw(dc, picture, rect);
+    if (moving) {
+        PaintMovingMark(editor, dc, rect);
+        return;
+    }
     if (editor.dragging) PaintDragPreview(editor, dc, rect);
+    std::vector<PlacedMark> marks;
+    if (const Annotation* selected = SelectedMark(editor, marks)) {
+        PaintSelectionFrame(dc, ShownBounds(*selected, rect, *picture));
+    }
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 // What App keeps of the annotation editor while it is open.
 #include <windows.h>
 
+#include <array>
 #include <memory>
 
 #include "editor/annotation.h"
@@ -16,6 +17,22 @@ struct EditorState {
     bool dragging = false;  // a drawing drag holds the mouse capture
     Annotation pending;     // the annotation being drawn, in picture pixels
     ScaledPicture view;     // the picture at its shown size
+
+    // The select tool: the selected mark and a move in progress.
+    uint32_t selected = 0;  // mark id, 0 for none
+    bool moving = false;    // the selected mark follows the pointer; the editor holds the capture
+    POINT moveFrom = {};    // picture pixel of the press
+    POINT moveOffset = {};  // the offset so far, kept on the picture
+    Annotation moveMark;    // the mark where it stood at the press
+    ImagePtr withoutMoving; // the picture without the moving mark
+
+    // The colour chooser's own colour, and the entry to go back to when the
+    // colour dialog is cancelled.
+    int colorIndex = 0;
+    bool customColorChosen = false;
+    COLORREF customColor = 0;
+    std::array<COLORREF, 16> dialogColors = {};  // the dialog's row of kept colours
+    bool colorDialogQueued = false;
 };
 
 }  // namespace fw

@@ -9,9 +9,16 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
+#include <commdlg.h>
+
+#include <cwchar>
+
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_painting.h"
+#include "editor/mark_geometry.h"
+#include "editor/mark_hit_test.h"
 #include "output/clipboard_action.h"
 #include "output/review_window.h"
 #include "output/save_as_dialog.h"
@@ -32,6 +39,17 @@ std::vector<std::wstring> ChoiceLabels(const std::array<AnnotationChoice, N>& ch
     return labels;
 }
 
+constexpr int kCustomColorIndex = 5;  // after the five fixed colours
+constexpr UINT WM_EDITOR_CUSTOM_COLOR = WM_APP + 21;
+constexpr const wchar_t* kHint =
+    L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除";
+
+std::vector<std::wstring> ColorLabels() {
+    std::vector<std::wstring> labels = ChoiceLabels(kAnnotationColors);
+    labels.emplace_back(L"自定义…");
+    return labels;
+}
+
 void CreateEditorControls(App& app, HWND window) {
     struct Chooser {
         int id;
@@ -42,9 +60,9 @@ void CreateEditorControls(App& app, HWND window) {
     };
     const Chooser choosers[] = {
         {EditorToolId, 10, 110, ChoiceLabels(kAnnotationTools), 0},
-        {EditorColorId, 128, 90, ChoiceLabels(kAnnotationColors), 0},
-        {EditorWidthId, 226, 80, ChoiceLabels(kAnnotationWidths), kDefaultWidthIndex},
-        {EditorFontSizeId, 314, 100, ChoiceLabels(kAnnotationFontSizes), kDefaultFontSizeIndex},
+        {EditorColorId, 128, 120, ColorLabels(), 0},
+        {EditorWidthId, 256, 80, ChoiceLabels(kAnnotationWidths), kDefaultWidthIndex},
+        {EditorFontSizeId, 344, 100, ChoiceLabels(kAnnotationFontSizes), kDefaultFontSizeIndex},
     };
     static constexpr const wchar_t* kButtons[] = {L"撤销", L"重做", L"保存", L"另存为",
                                                   L"复制", L"贴图", L"重选", L"关闭"};
@@ -53,8 +71,8 @@ void CreateEditorControls(App& app, HWND window) {
         created = CreateCombo(app, window, chooser.id, chooser.x, 8, chooser.width, chooser.items, chooser.selected) &&
                   created;
     }
-    HWND text = CreateControl(app, window, L"EDIT", L"文字内容", WS_TABSTOP | ES_AUTOHSCROLL, EditorTextId, 422, 8,
-                              190, 25);
+    HWND text = CreateControl(app, window, L"EDIT", L"文字内容", WS_TABSTOP | ES_AUTOHSCROLL, EditorTextId, 452, 8,
+                              160, 25);
     if (text) SendMessageW(text, EM_LIMITTEXT, kMaxTextLength, 0);
     created = text && created;
     for (int i = 0; i < 8; ++i) {
@@ -62,9 +80,7 @@ void CreateEditorControls(App& app, HWND window) {
                                 70, 28) &&
                   created;
     }
-    created = CreateLabel(app, window, L"先选择工具，再在图像上拖动；文字单击放置。实色遮挡完全不透明。", 10, 80, 620,
-                          22) &&
-              created;
+    created = CreateLabel(app, window, kHint, 10, 80, kEditorHintWidth, 22) && created;
     if (!created) throw std::runtime_error("editor controls");
 }
 
@@ -72,12 +88,22 @@ int Selection(HWND window, int id) {
     return static_cast<int>(SendDlgItemMessageW(window, id, CB_GETCURSEL, 0, 0));
 }
 
+// The DPI the controls are laid out for; the picture's margins follow it.
+int LayoutDpi(const App& app, HWND window) {
+    const auto found = app.scales.find(window);
+    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
+}
+
 RECT ImageRectOf(const App& app, HWND window) {
     RECT client;
     GetClientRect(window, &client);
     const Image& picture = *app.editor.document->current;
-    return EditorImageRect(client, picture.width, picture.height);
+    return EditorImageRect(client, picture.width, picture.height, LayoutDpi(app, window));
 }
+
+// The shown copy is made again for every new picture anyway; letting it go
+// before a render keeps its pixels from counting against the render.
+void ReleaseViewForRender(EditorState& editor) { editor.view.Reset(); }
 
 POINT MappedPoint(const App& app, HWND window, LPARAM lParam) {
     const Image& picture = *app.editor.document->current;
@@ -86,51 +112,165 @@ POINT MappedPoint(const App& app, HWND window, LPARAM lParam) {
 
 void Repaint(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
+COLORREF ChosenColor(const EditorState& editor, HWND window) {
+    const int selection = Selection(window, EditorColorId);
+    if (selection == kCustomColorIndex && editor.customColorChosen) return editor.customColor;
+    const int fixed = selection >= 0 && selection < kCustomColorIndex ? selection : editor.colorIndex;
+    return ChoiceValue(kAnnotationColors, fixed);
+}
+
+int ChosenTool(HWND window) {
+    return static_cast<int>(ChoiceValue(kAnnotationTools, Selection(window, EditorToolId)));
+}
+
+bool IsStroke(int32_t tool) { return tool == ToolPen || tool == ToolHighlighter; }
+
+const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id) {
+    for (const PlacedMark& placed : marks) {
+        if (placed.id == id) return &placed;
+    }
+    return nullptr;
+}
+
+// A selection of a mark the history no longer shows (undone, deleted) ends.
+void DropStaleSelection(EditorState& editor) {
+    if (editor.selected && !FindMark(MarksInEffect(*editor.document), editor.selected)) editor.selected = 0;
+}
+
+// The select tool's press: the topmost mark under the pointer is selected
+// and starts moving with it; a press on no mark clears the selection.
+void PressToSelect(App& app, HWND window, POINT point) {
+    EditorState& editor = app.editor;
+    const Image& picture = *editor.document->current;
+    const RECT shown = ImageRectOf(app, window);
+    const std::vector<PlacedMark> marks = MarksInEffect(*editor.document);
+    const int32_t tolerance = PictureTolerance(4, picture.width, shown.right - shown.left);
+    editor.selected = HitTestMark(marks, point, tolerance, picture.width, picture.height);
+    Repaint(window);
+    const PlacedMark* mark = FindMark(marks, editor.selected);
+    if (!mark) return;
+    // The picture under the mark is drawn once, here; the moves only place the mark.
+    ReleaseViewForRender(editor);
+    editor.withoutMoving = RenderWithoutMark(*editor.document, mark->id);
+    editor.moveMark = mark->mark;
+    editor.moveFrom = point;
+    editor.moveOffset = {0, 0};
+    SetFocus(window);
+    SetCapture(window);
+    editor.moving = GetCapture() == window;
+    if (!editor.moving) editor.withoutMoving.reset();
+}
+
+void CancelMove(App& app, HWND window) {
+    EditorState& editor = app.editor;
+    const bool held = editor.moving;
+    editor.moving = false;
+    editor.withoutMoving.reset();
+    if (held && GetCapture() == window) ReleaseCapture();
+    Repaint(window);
+}
+
 void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
     if (!editor.document || !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam))) return;
     const POINT point = MappedPoint(app, window, lParam);
+    const int tool = ChosenTool(window);
+    if (tool == ToolSelect) {
+        PressToSelect(app, window, point);
+        return;
+    }
+    if (editor.selected) {
+        editor.selected = 0;
+        Repaint(window);
+    }
     Annotation& pending = editor.pending;
     pending = Annotation();
     pending.x0 = pending.x1 = point.x;
     pending.y0 = pending.y1 = point.y;
-    pending.tool = static_cast<int32_t>(ChoiceValue(kAnnotationTools, Selection(window, EditorToolId)));
-    pending.color = ChoiceValue(kAnnotationColors, Selection(window, EditorColorId));
+    pending.tool = tool;
+    pending.color = ChosenColor(editor, window);
     pending.width = static_cast<int32_t>(ChoiceValue(kAnnotationWidths, Selection(window, EditorWidthId)));
     pending.fontSize = static_cast<int32_t>(ChoiceValue(kAnnotationFontSizes, Selection(window, EditorFontSizeId)));
 
-    if (pending.tool == ToolText) {
-        Annotation text = pending;
-        text.text = GetControlText(window, EditorTextId);
-        if (text.text.empty()) return;
-        AddAnnotation(*editor.document, text);
+    if (pending.tool == ToolText || pending.tool == ToolStep) {
+        Annotation placed = pending;
+        if (placed.tool == ToolText) {
+            placed.text = GetControlText(window, EditorTextId);
+            if (placed.text.empty()) return;
+        }
+        ReleaseViewForRender(editor);
+        AddAnnotation(*editor.document, placed);
         Repaint(window);
         return;
     }
+    if (IsStroke(pending.tool)) pending.points.push_back(point);
     SetFocus(window);
     SetCapture(window);
     editor.dragging = GetCapture() == window;
 }
 
+// The pending mark's end follows the pointer: strokes gather points, and a
+// line held with Shift turns to the nearest 45 degrees.
+void FollowPointer(Annotation& pending, POINT point) {
+    if (IsStroke(pending.tool)) {
+        AppendStrokePoint(pending.points, point);
+        point = pending.points.back();
+    } else if (pending.tool == ToolLine && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        point = SnapLineEnd({pending.x0, pending.y0}, point);
+    }
+    pending.x1 = point.x;
+    pending.y1 = point.y;
+}
+
+void FollowMove(App& app, POINT point) {
+    EditorState& editor = app.editor;
+    const Image& picture = *editor.document->current;
+    const POINT offset = ClampMarkMove(editor.moveMark, AnnotationBounds(editor.moveMark), point.x - editor.moveFrom.x,
+                                       point.y - editor.moveFrom.y, picture.width, picture.height);
+    editor.moveOffset = offset;
+}
+
 void OnMouseMove(App& app, HWND window, LPARAM lParam) {
-    if (!app.editor.dragging) return;
-    const POINT point = MappedPoint(app, window, lParam);
-    app.editor.pending.x1 = point.x;
-    app.editor.pending.y1 = point.y;
+    EditorState& editor = app.editor;
+    if (editor.moving) {
+        FollowMove(app, MappedPoint(app, window, lParam));
+        Repaint(window);
+        return;
+    }
+    if (!editor.dragging) return;
+    FollowPointer(editor.pending, MappedPoint(app, window, lParam));
     Repaint(window);
 }
 
 void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
+    if (editor.moving) {
+        FollowMove(app, MappedPoint(app, window, lParam));
+        const POINT offset = editor.moveOffset;
+        editor.moving = false;
+        editor.withoutMoving.reset();
+        ReleaseCapture();
+        if (offset.x != 0 || offset.y != 0) {
+            ReleaseViewForRender(editor);
+            MoveMark(*editor.document, editor.selected, offset.x, offset.y);
+        }
+        Repaint(window);
+        return;
+    }
     if (!editor.dragging) return;
-    const POINT point = MappedPoint(app, window, lParam);
-    editor.pending.x1 = point.x;
-    editor.pending.y1 = point.y;
+    FollowPointer(editor.pending, MappedPoint(app, window, lParam));
     editor.dragging = false;
     ReleaseCapture();
-    if (editor.pending.x1 == editor.pending.x0 && editor.pending.y1 == editor.pending.y0) return;
-    Annotation finished = editor.pending;
+    const Annotation& pending = editor.pending;
+    const bool drawn = IsStroke(pending.tool) ? pending.points.size() >= 2
+                                              : pending.x1 != pending.x0 || pending.y1 != pending.y0;
+    if (!drawn) {
+        Repaint(window);
+        return;
+    }
+    Annotation finished = pending;
     finished.text.clear();
+    ReleaseViewForRender(editor);
     AddAnnotation(*editor.document, finished);
     Repaint(window);
 }
@@ -161,21 +301,133 @@ bool Discard(App& app) {
     return true;
 }
 
-void OnKeyDown(App& app, HWND window, WPARAM key) {
-    if (key == VK_ESCAPE) {
-        if (app.editor.dragging) {
-            CancelDrag(app, window);
-        } else {
-            EditorCommand(app, EditorCloseId);
-        }
-        return;
+void ChooseToolByKey(App& app, HWND window, int tool) {
+    SendDlgItemMessageW(window, EditorToolId, CB_SETCURSEL, static_cast<WPARAM>(tool), 0);
+    if (tool != ToolSelect && app.editor.selected) {
+        app.editor.selected = 0;
+        Repaint(window);
     }
-    if ((GetKeyState(VK_CONTROL) & 0x8000) == 0) return;
-    if (key == 'Z') EditorCommand(app, EditorUndoId);
-    if (key == 'Y') EditorCommand(app, EditorRedoId);
 }
 
-void OnCommand(App& app, HWND window, int id) {
+void DeleteSelected(App& app, HWND window) {
+    EditorState& editor = app.editor;
+    if (editor.moving || editor.dragging) return;
+    DropStaleSelection(editor);
+    if (!editor.selected) return;
+    ReleaseViewForRender(editor);
+    DeleteMark(*editor.document, editor.selected);
+    editor.selected = 0;
+    Repaint(window);
+}
+
+// Esc undoes what is under way first: a move, a drag, a selection; then it closes.
+void OnEscape(App& app, HWND window) {
+    EditorState& editor = app.editor;
+    if (editor.moving) {
+        CancelMove(app, window);
+    } else if (editor.dragging) {
+        CancelDrag(app, window);
+    } else if (editor.selected) {
+        editor.selected = 0;
+        Repaint(window);
+    } else {
+        EditorCommand(app, EditorCloseId);
+    }
+}
+
+// True when the key has a meaning in the editor.
+bool OnKeyDown(App& app, HWND window, WPARAM key) {
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const EditorKey meaning = EditorKeyFor(key, ctrl, false);
+    switch (meaning.action) {
+        case EditorKeyAction::Cancel: OnEscape(app, window); return true;
+        case EditorKeyAction::Undo: EditorCommand(app, EditorUndoId); return true;
+        case EditorKeyAction::Redo: EditorCommand(app, EditorRedoId); return true;
+        case EditorKeyAction::Save: EditorCommand(app, EditorSaveId); return true;
+        case EditorKeyAction::SaveAs: EditorCommand(app, EditorSaveAsId); return true;
+        case EditorKeyAction::Copy: EditorCommand(app, EditorCopyId); return true;
+        case EditorKeyAction::Delete: DeleteSelected(app, window); return true;
+        case EditorKeyAction::Tool: ChooseToolByKey(app, window, meaning.tool); return true;
+        case EditorKeyAction::None: return false;
+    }
+    return false;
+}
+
+// Keeps a modal dialog's time marked, as the save-as dialog does: an exit
+// or another task's end waits until it is answered.
+class ModalDialogScope {
+public:
+    explicit ModalDialogScope(App& app) : app_(app) { app_.saveDialogOpen = true; }
+    ~ModalDialogScope() { app_.saveDialogOpen = false; }
+    ModalDialogScope(const ModalDialogScope&) = delete;
+    ModalDialogScope& operator=(const ModalDialogScope&) = delete;
+
+private:
+    App& app_;
+};
+
+std::wstring CustomColorLabel(COLORREF color) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"自定义 #%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    return text;
+}
+
+// The colour chooser's last entry opens the system colour dialog once the
+// choice is final (not while the list is browsed).
+void OnColorChosen(App& app, HWND window, int notification) {
+    EditorState& editor = app.editor;
+    const int selection = Selection(window, EditorColorId);
+    const bool dropped = SendDlgItemMessageW(window, EditorColorId, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    const bool final = notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped);
+    if (!final || selection < 0) return;
+    if (selection != kCustomColorIndex) {
+        editor.colorIndex = selection;
+        return;
+    }
+    if (!editor.colorDialogQueued) {
+        editor.colorDialogQueued = true;
+        PostMessageW(window, WM_EDITOR_CUSTOM_COLOR, 0, 0);
+    }
+}
+
+void AskCustomColor(App& app, HWND window) {
+    EditorState& editor = app.editor;
+    editor.colorDialogQueued = false;
+    if (Selection(window, EditorColorId) != kCustomColorIndex || app.saveDialogOpen) return;
+    CHOOSECOLORW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = window;
+    dialog.rgbResult = ChosenColor(editor, window);
+    if (!editor.customColorChosen && editor.colorIndex < kCustomColorIndex) {
+        dialog.rgbResult = ChoiceValue(kAnnotationColors, editor.colorIndex);
+    }
+    dialog.lpCustColors = editor.dialogColors.data();
+    dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+    BOOL chosen = FALSE;
+    {
+        ModalDialogScope open(app);
+        chosen = ChooseColorW(&dialog);
+    }
+    if (app.editor.window != window) return;  // gone meanwhile
+    if (!chosen) {
+        SendDlgItemMessageW(window, EditorColorId, CB_SETCURSEL, static_cast<WPARAM>(editor.colorIndex), 0);
+        return;
+    }
+    editor.customColor = dialog.rgbResult & 0xFFFFFFu;
+    editor.customColorChosen = true;
+    editor.colorIndex = kCustomColorIndex;
+    const std::wstring label = CustomColorLabel(editor.customColor);
+    SendDlgItemMessageW(window, EditorColorId, CB_DELETESTRING, kCustomColorIndex, 0);
+    SendDlgItemMessageW(window, EditorColorId, CB_INSERTSTRING, kCustomColorIndex,
+                        reinterpret_cast<LPARAM>(label.c_str()));
+    SendDlgItemMessageW(window, EditorColorId, CB_SETCURSEL, kCustomColorIndex, 0);
+}
+
+void OnCommand(App& app, HWND window, int id, int notification) {
+    if (id == EditorColorId) {
+        OnColorChosen(app, window, notification);
+        return;
+    }
     if (id == IDCANCEL) {
         // Dialog navigation turns Esc in a control into this: in the text
         // box it only leaves the box.
@@ -183,7 +435,7 @@ void OnCommand(App& app, HWND window, int id) {
         if (focus && focus == GetDlgItem(window, EditorTextId)) {
             SetFocus(window);
         } else {
-            EditorCommand(app, EditorCloseId);
+            OnEscape(app, window);
         }
         return;
     }
@@ -193,22 +445,18 @@ void OnCommand(App& app, HWND window, int id) {
 // True when the message needs no default processing.
 bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMMAND: OnCommand(app, window, LOWORD(wParam)); return true;
+        case WM_COMMAND: OnCommand(app, window, LOWORD(wParam), HIWORD(wParam)); return true;
+        case WM_EDITOR_CUSTOM_COLOR: AskCustomColor(app, window); return true;
         case WM_CLOSE: EditorCommand(app, EditorCloseId); return true;
         case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return true;
-        case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE || wParam == 'Z' || wParam == 'Y') {
-                OnKeyDown(app, window, wParam);
-                return true;
-            }
-            return false;
+        case WM_KEYDOWN: return OnKeyDown(app, window, wParam);
         case WM_ERASEBKGND: return true;  // painting covers the whole client area
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             RECT client;
             GetClientRect(window, &client);
-            PaintEditor(app.editor, dc, client);
+            PaintEditor(app.editor, dc, client, LayoutDpi(app, window));
             EndPaint(window, &paint);
             return true;
         }
@@ -216,7 +464,9 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
         case WM_MOUSEMOVE: OnMouseMove(app, window, lParam); return true;
         case WM_LBUTTONUP: OnLeftButtonUp(app, window, lParam); return true;
         case WM_CAPTURECHANGED:
+            // Losing the mouse puts a moving mark back where it was.
             app.editor.dragging = false;
+            if (app.editor.moving) CancelMove(app, window);
             Repaint(window);
             return true;
         case WM_DESTROY:
@@ -224,6 +474,8 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             app.editor.window = nullptr;
             app.editor.document.reset();
             app.editor.dragging = false;
+            app.editor.moving = false;
+            app.editor.withoutMoving.reset();
             app.editor.view.Reset();
             return false;
         default: return false;
@@ -238,18 +490,32 @@ void OpenEditor(App& app, const ImagePtr& image) {
         auto document = std::make_unique<AnnotationDocument>(OpenDocument(image));
         RECT work = {0, 0, 800, 600};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT frame = EditorWindowRect(work, app.systemDpi);
+        // Owned by the hidden host, the window would have no taskbar button:
+        // a minimised editor could then only be found by the refused capture.
         // Clipping the children keeps the picture's repaints off the controls.
-        HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kEditorClass, kEditorTitle,
-                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left + 10, work.top + 10,
-                                      std::min<LONG>(work.right - work.left - 20, 920),
-                                      std::min<LONG>(work.bottom - work.top - 20, 700), app.host, nullptr,
+        HWND window = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kEditorClass, kEditorTitle,
+                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame.left, frame.top,
+                                      frame.right - frame.left, frame.bottom - frame.top, app.host, nullptr,
                                       app.instance, nullptr);
         if (!window) throw std::runtime_error("editor window");
         app.editor.window = window;
         app.editor.document = std::move(document);
         app.editor.dragging = false;
         app.editor.pending = Annotation();
+        app.editor.selected = 0;
+        app.editor.moving = false;
+        app.editor.withoutMoving.reset();
+        app.editor.colorIndex = 0;
+        app.editor.customColorChosen = false;
+        app.editor.colorDialogQueued = false;
         CreateEditorControls(app, window);
+        // The controls were made for the system DPI; the monitor may have another.
+        const int dpi = WindowDpi(app, window);
+        if (dpi != LayoutDpi(app, window)) {
+            const RECT scaled = EditorWindowRect(work, dpi);
+            ApplyWindowDpi(app, window, dpi, &scaled);
+        }
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);
@@ -265,10 +531,21 @@ void CloseEditor(App& app) {
     HWND window = app.editor.window;
     app.editor.window = nullptr;
     app.editor.dragging = false;
+    app.editor.moving = false;
+    app.editor.selected = 0;
+    app.editor.withoutMoving.reset();
     if (window) DestroyWindow(window);
     app.editor.document.reset();
     app.editor.view.Reset();
     ReleaseRenderSurface();
+}
+
+void BringEditorToFront(App& app) {
+    HWND window = app.editor.window;
+    if (!window) return;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // An open colour dialog, when there is one, is what needs an answer.
+    SetForegroundWindow(GetLastActivePopup(window));
 }
 
 void EditorCommand(App& app, int id) {
@@ -276,11 +553,15 @@ void EditorCommand(App& app, int id) {
     if (!editor.window || !editor.document) return;
     switch (id) {
         case EditorUndoId:
+            ReleaseViewForRender(editor);
             Undo(*editor.document);
+            DropStaleSelection(editor);
             Repaint(editor.window);
             break;
         case EditorRedoId:
+            ReleaseViewForRender(editor);
             Redo(*editor.document);
+            DropStaleSelection(editor);
             Repaint(editor.window);
             break;
         case EditorSaveId:
@@ -317,6 +598,7 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (HandleScaleMessages(*app, window, message, wParam, lParam)) return 0;
     // Messages of a window still being built, or already let go, need nothing of ours.
     if (window != app->editor.window) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_CTLCOLORSTATIC) return WindowColouredLabel(wParam);
     try {
         if (HandleEditorMessage(*app, window, message, wParam, lParam)) return 0;
     } catch (...) {

@@ -26,6 +26,9 @@ enum EditorControlId : int {
     EditorCloseId = 417,
 };
 
+// The hint line's width in design units: the whole key list fits at every DPI.
+constexpr int kEditorHintWidth = 880;
+
 constexpr const wchar_t* kEditorClass = L"FernwickEditor";
 constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctrl+Y 重做";
 
@@ -34,6 +37,9 @@ constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctr
 void OpenEditor(App& app, const ImagePtr& image);
 // Destroys the window and the document; nothing happens without an editor.
 void CloseEditor(App& app);
+// Restores a minimised editor and brings it in front (a capture request is
+// refused while it is open: the user must find what holds the task).
+void BringEditorToFront(App& app);
 // The buttons' commands, also run by the keys.
 void EditorCommand(App& app, int id);
 LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -120,6 +120,7 @@ LRESULT HandleReviewMessage(App& app, HWND window, UINT message, WPARAM wParam, 
             }
             return 0;
         case WM_COMMAND: OnCommand(app, LOWORD(wParam)); return 0;
+        case WM_CTLCOLORSTATIC: return WindowColouredLabel(wParam);
         case WM_DESTROY:
             if (app.review == window) app.review = nullptr;
             return 0;

@@ -25,6 +25,11 @@ HWND CreateControl(App& app, HWND parent, const wchar_t* className, const std::w
     return control;
 }
 
+LRESULT WindowColouredLabel(WPARAM dc) {
+    SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+}
+
 HWND CreateLabel(App& app, HWND parent, const std::wstring& text, int x, int y, int width, int height) {
     return CreateControl(app, parent, L"STATIC", text, 0, 0, x, y, width, height);
 }

@@ -16,6 +16,10 @@ HWND CreateLabel(App& app, HWND parent, const std::wstring& text, int x, int y, 
 HWND CreateCombo(App& app, HWND parent, int id, int x, int y, int width, const std::vector<std::wstring>& items,
                  int selected);
 
+// The answer to WM_CTLCOLORSTATIC for labels (and read-only text) on a
+// window-coloured background: the default dialog grey would draw bands.
+LRESULT WindowColouredLabel(WPARAM dc);
+
 void SetCheck(HWND parent, int id, bool checked);
 bool GetCheck(HWND parent, int id);
 std::wstring GetControlText(HWND parent, int id);

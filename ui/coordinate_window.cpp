@@ -139,6 +139,7 @@ LRESULT CALLBACK CoordinateWindowProc(HWND window, UINT message, WPARAM wParam, 
     try {
         if (HandleScaleMessages(*app, window, message, wParam, lParam)) return 0;
         switch (message) {
+            case WM_CTLCOLORSTATIC: return WindowColouredLabel(wParam);
             case WM_COMMAND:
                 if (LOWORD(wParam) == CoordinateOk) {
                     OnOk(*app, window);

@@ -274,8 +274,7 @@ bool HandleSettingsMessage(App& app, HWND window, UINT message, WPARAM wParam, L
     result = 0;
     switch (message) {
         case WM_CTLCOLORSTATIC:
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            result = WindowColouredLabel(wParam);
             return true;
         case WM_HSCROLL: ScrollSettings(app, window, SB_HORZ, LOWORD(wParam)); return true;
         case WM_VSCROLL: ScrollSettings(app, window, SB_VERT, LOWORD(wParam)); return true;

@@ -13,7 +13,9 @@
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 #include "clipboard_helpers.h"
+#include "app/host_ids.h"
 #include "editor/editor_window.h"
+#include "ui/settings_window.h"
 #include "editor_driving.h"
 #include "fernwick_process.h"
 #include "input.h"
@@ -21,6 +23,7 @@
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "settings_driving.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -295,6 +298,342 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
     EXPECT_EQ(fwtest::PixelOf(png, 280, 20), fwtest::PixelOf(png, 291, 31));  // one mosaic block
     EXPECT_NE(fwtest::PixelOf(png, 280, 20), CaptureAt(280, 20));
     EXPECT_EQ(fwtest::PixelOf(png, 300, 180), kBlack);
+}
+
+// Keys typed into another window of the program while the editor is open
+// act in that window: the editor keeps its mark and stays open.
+TEST_F(EditorE2E, KeysInTheSettingsAndNoticesWindowsStayThere) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);  // a red rectangle
+    // Shown, so committed: a window opened before the button's release is
+    // handled would take the capture and cancel the drag.
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] {
+            for (int x = 39; x <= 42; ++x) {
+                if (Near(ScreenPixel(editor_->ScreenPointOf(x, 60)), kRed, 40)) return true;
+            }
+            return false;
+        },
+        5000));
+
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandSettings, 0);
+    const HWND settings = fwtest::WaitForSettingsWindow(app_.id());
+    ASSERT_NE(settings, nullptr);
+    fwtest::FocusControl(settings, fw::SettingsPattern);
+    const std::wstring pattern = fwtest::ControlText(settings, fw::SettingsPattern);
+    fwtest::PressKeys({VK_END});
+    fwtest::PressKeys({'Q'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, fw::SettingsPattern) == pattern + L"q"; }));
+    // Ctrl+Z undoes the typing, not the drawing.
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, fw::SettingsPattern) == pattern; }));
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    // Esc closes the settings window, not the editor.
+    fwtest::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
+
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandNotices, 0);
+    const HWND notices = fwtest::WaitForShownWindow(L"FernwickNotices", nullptr, app_.id());
+    ASSERT_NE(notices, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == notices; }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_ESCAPE});
+    // The message box the editor would ask with never comes.
+    EXPECT_EQ(fwtest::FindMessageBox(app_.id(), L"放弃当前标注？", 1000), nullptr);
+    ASSERT_TRUE(editor_->Exists());
+    PostMessageW(notices, WM_CLOSE, 0, 0);
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 30), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 90, 60), CaptureAt(90, 60));
+}
+
+// Esc on an open chooser list closes the list only, also with nothing drawn
+// (where closing the editor would drop the capture without a question).
+TEST_F(EditorE2E, EscOnAnOpenChooserOnlyClosesTheList) {
+    OpenEditor();
+    for (const int id : {fw::EditorToolId, fw::EditorColorId, fw::EditorWidthId, fw::EditorFontSizeId}) {
+        SCOPED_TRACE(id);
+        const HWND combo = GetDlgItem(editor_->window(), id);
+        const int before = editor_->Selection(id);
+        editor_->Click(id);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+        fwtest::PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+        ASSERT_TRUE(editor_->Exists());
+        EXPECT_EQ(editor_->Selection(id), before);
+    }
+    // The editor still works: a drawn box is saved.
+    ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
+    editor_->DragImage(40, 30, 140, 90);
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
+}
+
+// floor(pixel × colour / 255) per channel: the highlighter's blend.
+uint32_t Multiplied(uint32_t pixel, uint32_t colour) {
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= (((pixel >> shift) & 0xFF) * ((colour >> shift) & 0xFF) / 255) << shift;
+    }
+    return out;
+}
+
+size_t CountColour(const fwtest::DecodedPng& png, const RECT& box, uint32_t colour) {
+    size_t count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) count += fwtest::PixelOf(png, x, y) == colour;
+    }
+    return count;
+}
+
+// Each newer tool chosen by its key, drawn with the mouse and saved by Enter.
+TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
+    OpenEditor();
+    const struct {
+        WORD key;
+        int tool;
+    } keys[] = {{'O', 5}, {'L', 6}, {'D', 7}, {'H', 8}, {'N', 9}, {'V', 10}, {'M', 3}, {'T', 2}, {'A', 1}, {'R', 0},
+                {'B', 4}};
+    for (const auto& k : keys) {
+        fwtest::PressKeys({k.key});
+        EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == k.tool; })) << char(k.key);
+    }
+    fwtest::PressKeys({'O'});
+    editor_->DragImage(20, 20, 120, 80);  // ellipse in that box
+    fwtest::PressKeys({'L'});
+    editor_->DragImage(150, 30, 250, 30);
+    fwtest::PressKeys({'D'});
+    editor_->DragImage(150, 60, 250, 100);
+    fwtest::PressKeys({'H'});
+    editor_->DragImage(20, 150, 200, 150);
+    fwtest::PressKeys({'N'});
+    const POINT step = editor_->ScreenPointOf(300, 180);
+    fwtest::MoveMouse(step.x, step.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+
+    // The older tools beside them, then the solid box selected (its frame
+    // is for the screen only).
+    fwtest::PressKeys({'R'});
+    editor_->DragImage(270, 20, 390, 60);
+    fwtest::PressKeys({'A'});
+    editor_->DragImage(270, 70, 390, 110);
+    fwtest::PressKeys({'M'});
+    editor_->DragImage(20, 200, 100, 240);
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(120, 200, 200, 240);
+    fwtest::PressKeys({'T'});
+    const POINT text = editor_->ScreenPointOf(220, 200);
+    fwtest::MoveMouse(text.x, text.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::PressKeys({'V'});
+    const POINT solid = editor_->ScreenPointOf(160, 220);
+    fwtest::MoveMouse(solid.x, solid.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::SaveScreenshotIfAsked(L"editor-every-tool");
+
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    // Ellipse: its left and top extremes drawn, its centre untouched.
+    EXPECT_GT(CountColour(png, {19, 46, 25, 55}, kRed), 0u);
+    EXPECT_GT(CountColour(png, {66, 19, 75, 25}, kRed), 0u);
+    EXPECT_EQ(fwtest::PixelOf(png, 70, 50), CaptureAt(70, 50));
+    EXPECT_EQ(fwtest::PixelOf(png, 200, 30), kRed);  // the line
+    EXPECT_EQ(fwtest::PixelOf(png, 200, 80), kRed);  // the pen through the drag
+    EXPECT_EQ(fwtest::PixelOf(png, 110, 150), Multiplied(CaptureAt(110, 150), kRed));
+    EXPECT_EQ(fwtest::PixelOf(png, 110, 158), CaptureAt(110, 158));
+    // Step mark 1: a red disc of 35 pixels around the click, a white number in it.
+    EXPECT_GT(CountColour(png, {283, 163, 318, 198}, kRed), 500u);
+    EXPECT_GT(CountColour(png, {290, 170, 310, 190}, 0xFFFFFFFFu), 10u);
+    EXPECT_EQ(fwtest::PixelOf(png, 300, 150), CaptureAt(300, 150));
+    EXPECT_EQ(fwtest::PixelOf(png, 160, 220), kRed);
+    EXPECT_EQ(fwtest::PixelOf(png, 118, 220), CaptureAt(118, 220));  // where the frame was shown
+    EXPECT_EQ(fwtest::PixelOf(png, 270, 40), kRed);
+}
+
+// The select tool: a press on a mark selects it and a drag moves it; Esc in
+// the middle of a move puts it back; Delete removes it and undo brings it back.
+TEST_F(EditorE2E, SelectedMarksMoveAndDeleteAndEscPutsAMoveBack) {
+    OpenEditor();
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+
+    const POINT from = editor_->ScreenPointOf(90, 60);
+    const POINT to = editor_->ScreenPointOf(250, 200);
+    fwtest::MoveMouse(from.x, from.y);
+    fwtest::LeftDown();
+    fwtest::MoveMouse((from.x + to.x) / 2, (from.y + to.y) / 2);
+    fwtest::MoveMouse(to.x, to.y);
+    fwtest::PressKeys({VK_ESCAPE});
+    fwtest::LeftUp();
+    ASSERT_TRUE(editor_->Exists());
+
+    editor_->DragImage(90, 60, 190, 120);  // moved by (100, 60)
+    fwtest::PressKeys({VK_DELETE});
+    fwtest::PressKeys({VK_CONTROL, 'Z'});  // the delete undone: the moved box is back
+    // A press on no mark clears the selection; Delete then removes nothing.
+    const POINT empty = editor_->ScreenPointOf(20, 220);
+    fwtest::MoveMouse(empty.x, empty.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::PressKeys({VK_DELETE});
+    ASSERT_TRUE(editor_->Exists());
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {140, 90, 240, 150}, kRed), 0u);  // no frame, no trace of the old place
+}
+
+// Letters choose tools also while a closed chooser has the focus (no
+// type-ahead there), and are typed when the text box has it.
+TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
+    fwtest::ClearClipboard();
+    OpenEditor();
+    const HWND colours = GetDlgItem(editor_->window(), fw::EditorColorId);
+    editor_->Click(fw::EditorColorId);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(colours, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(colours, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    ASSERT_EQ(editor_->Focus(), colours);
+    for (const WORD key : {'H', 'B'}) fwtest::PressKeys({key});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
+    ASSERT_TRUE(editor_->Exists());
+
+    editor_->Click(fw::EditorTextId);
+    const HWND text = GetDlgItem(editor_->window(), fw::EditorTextId);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == text; }));
+    fwtest::PressKeys({VK_END});
+    fwtest::PressKeys({'N'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容n"; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorToolId), 4);
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+
+    editor_->DragImage(40, 30, 140, 90);
+    fwtest::PressKeys({VK_CONTROL, 'C'});
+    ASSERT_TRUE(fwtest::WaitFor([] { return fwtest::ClipboardDibSize().cx != 0; }));
+    EXPECT_EQ(ClipboardPixel(90, 60), kRed);
+    EXPECT_FALSE(editor_->Exists());
+}
+
+// The colour dialog of the program's thread, owned by the editor.
+HWND WaitForColourDialog(HWND editor) {
+    HWND found = nullptr;
+    fwtest::WaitFor([&] {
+        const DWORD thread = GetWindowThreadProcessId(editor, nullptr);
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            if (GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == editor) {
+                found = w;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void TypeInto(HWND dialog, int id, const wchar_t* digits) {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    fwtest::MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    fwtest::PressKeys({VK_END});
+    for (int i = 0; i < 4; ++i) fwtest::PressKeys({VK_BACK});
+    for (const wchar_t* c = digits; *c; ++c) fwtest::PressKeys({static_cast<WORD>(*c)});
+}
+
+// A click that lands while the dialog still settles can be lost: clicked
+// again until the dialog has gone.
+bool ClickDialogButtonUntilClosed(HWND dialog, int id) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        fwtest::MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+        if (fwtest::WaitFor([&] { return !IsWindow(dialog); }, 3000)) return true;
+    }
+    return false;
+}
+
+// Opens a chooser with the mouse and clicks entry index of its list.
+void ClickListItem(HWND editor, int id, int index) {
+    const HWND combo = GetDlgItem(editor, id);
+    RECT r = {};
+    GetWindowRect(combo, &r);
+    // On the arrow, away from where Choose clicks: two clicks on one spot
+    // in quick succession would be a double click.
+    fwtest::MoveMouse(r.right - 6, (r.top + r.bottom) / 2);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+    ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    const int item = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    const int top = r.bottom + 1;  // the list opens right below the box
+    fwtest::MoveMouse((r.left + r.right) / 2, top + item * index + item / 2);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+}
+
+TEST_F(EditorE2E, CustomColourFromTheSystemDialog) {
+    OpenEditor();
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
+    // Cancelled: the previous colour stays chosen.
+    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    HWND dialog = WaitForColourDialog(editor_->window());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDCANCEL));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorColorId) == 2; }));
+
+    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    dialog = WaitForColourDialog(editor_->window());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
+    TypeInto(dialog, 706, L"18");  // red, green and blue fields
+    TypeInto(dialog, 707, L"52");
+    TypeInto(dialog, 708, L"86");
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDOK));
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 5);
+    wchar_t label[64] = {};
+    SendDlgItemMessageW(editor_->window(), fw::EditorColorId, CB_GETLBTEXT, 5, reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(std::wstring(label), L"自定义 #123456");
+
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, 0xFF123456u), 0u);
+}
+
+// While the colour dialog is open an exit waits, as it does for the save-as
+// dialog: the editor and the dialog stay, and nothing is lost.
+TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    const HWND dialog = WaitForColourDialog(editor_->window());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
+    PostMessageW(app_.host(), WM_COMMAND, fw::CommandExit, 0);
+    EXPECT_FALSE(fwtest::WaitFor([&] { return !IsWindow(dialog) || !editor_->Exists(); }, 1500));
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDCANCEL));
+    ASSERT_TRUE(editor_->Exists());
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
 }
 
 }  // namespace

@@ -10,8 +10,13 @@
 #include "app/host_ids.h"
 #include "app/window_classes.h"
 #include "capture/pixel_budget.h"
+#include "editor/editor_geometry.h"
 #include "editor/editor_window.h"
+#include "output/review_layout.h"
+#include "output/review_window.h"
 #include "pin/pin_window.h"
+#include "ui/coordinate_window.h"
+#include "ui/window_scale.h"
 #include "editor_driving.h"
 #include "in_process_host.h"
 #include "message_box_watcher.h"
@@ -150,6 +155,184 @@ TEST_F(EditorInProcess, CloseWithNothingDrawnEndsTheTaskWithoutAQuestion) {
     EXPECT_EQ(app_.editor.window, nullptr);
     EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
     EXPECT_FALSE(app_.resultImage);
+}
+
+TEST_F(EditorInProcess, HasATaskbarButtonAndARefusedCaptureBringsItBackInFront) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    // Owned by the hidden host, only this style gives it a taskbar button.
+    EXPECT_NE(GetWindowLongPtrW(editor, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    ShowWindow(editor, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(editor));
+
+    fw::DispatchCommand(app_, fw::CommandRegion, nullptr);
+    EXPECT_EQ(app_.taskState, fw::TaskState::Result);
+    EXPECT_EQ(app_.editor.window, editor);
+    EXPECT_FALSE(IsIconic(editor));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == editor; }));
+}
+
+// The editor's scaled copy of the picture must never be what makes a render
+// fail: with the budget full except for that copy, undo, redo and a new
+// mark drawn with the mouse all succeed.
+TEST_F(EditorInProcess, TheShownCopyNeverMakesARenderFail) {
+    struct Step {
+        const char* name;
+        void (*act)(HWND editor, const RECT& picture);
+        uint32_t activeAfter;
+    };
+    const Step steps[] = {
+        {"undo", [](HWND editor, const RECT&) { SendMessageW(editor, WM_COMMAND, fw::EditorUndoId, 0); }, 0},
+        {"redo", [](HWND editor, const RECT&) { SendMessageW(editor, WM_COMMAND, fw::EditorRedoId, 0); }, 1},
+        {"a box drawn with the mouse",
+         [](HWND editor, const RECT& picture) {
+             SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(picture.left + 5, picture.top + 5));
+             SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(picture.left + 60, picture.top + 40));
+             SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(picture.left + 60, picture.top + 40));
+         },
+         2},
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
+    const HWND editor = app_.editor.window;
+    ShowWindow(editor, SW_MAXIMIZE);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // The copy at the shown size, made by a paint.
+        app_.editor.view.Reset();
+        const uint32_t withoutCopy = fw::PixelBudget::Outstanding();
+        InvalidateRect(editor, nullptr, FALSE);
+        UpdateWindow(editor);
+        ASSERT_GT(fw::PixelBudget::Outstanding(), withoutCopy);
+
+        RECT client = {};
+        GetClientRect(editor, &client);
+        const fw::Image& shown = *app_.editor.document->current;
+        const RECT picture =
+            fw::EditorImageRect(client, shown.width, shown.height, app_.scales.at(editor).dpi);
+        const fwtest::MessageBoxWatcher boxes;
+        {
+            fw::BudgetReservation full;
+            full.reserve(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding());
+            step.act(editor, picture);
+        }
+        EXPECT_TRUE(boxes.Seen().empty());
+        ASSERT_NE(app_.editor.window, nullptr);
+        EXPECT_EQ(app_.editor.document->activeCount, step.activeAfter);
+    }
+}
+
+// A label's background, as the control paints it for its window.
+COLORREF LabelBackground(HWND control) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    // The far end of the label is past its text.
+    const COLORREF colour = GetPixel(dc, client.right - 2, client.bottom - 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return colour;
+}
+
+HWND FirstStatic(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, L"Static") == 0) return child;
+    }
+    return nullptr;
+}
+
+TEST_F(EditorInProcess, LabelsTakeTheirWindowsBackground) {
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    fw::OpenEditor(app_, capture_);
+    ASSERT_NE(app_.editor.window, nullptr);
+    fw::ShowReviewWindow(app_);
+    ASSERT_NE(app_.review, nullptr);
+    EXPECT_EQ(LabelBackground(FirstStatic(app_.editor.window)), window) << "editor hint";
+    EXPECT_EQ(LabelBackground(GetDlgItem(app_.review, fw::ReviewStatusId)), window) << "review status";
+
+    fw::EndTask(app_);  // the coordinate window opens for the fixed region only with no task
+    fw::OpenCoordinateDialog(app_, true);
+    ASSERT_NE(app_.coordinates.window, nullptr);
+    EXPECT_EQ(LabelBackground(FirstStatic(app_.coordinates.window)), window) << "coordinate label";
+    fw::CloseCoordinateDialog(app_);
+}
+
+std::wstring ComboItem(HWND editor, int id, int index) {
+    wchar_t text[64] = {};
+    SendDlgItemMessageW(editor, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(EditorInProcess, ChoosersOfferTheNewerToolsAndAColourOfOnesOwn) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    const wchar_t* tools[] = {L"矩形", L"箭头", L"文字", L"马赛克", L"实色遮挡", L"椭圆",
+                              L"直线", L"画笔", L"荧光笔", L"序号", L"选择"};
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorToolId, CB_GETCOUNT, 0, 0), 11);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(ComboItem(editor, fw::EditorToolId, i), tools[i]);
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorColorId, CB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 5), L"自定义…");
+
+    // The wider colour chooser pushes the rest of its row 30 units right.
+    const struct {
+        int id;
+        int x, width;
+    } row[] = {{fw::EditorToolId, 10, 110},     {fw::EditorColorId, 128, 120}, {fw::EditorWidthId, 256, 80},
+               {fw::EditorFontSizeId, 344, 100}, {fw::EditorTextId, 452, 160}};
+    for (const auto& control : row) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(editor, control.id), &r);
+        MapWindowPoints(nullptr, editor, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, fw::ScaleForWindow(app_, editor, control.x)) << control.id;
+        EXPECT_EQ(r.right - r.left, fw::ScaleForWindow(app_, editor, control.width)) << control.id;
+    }
+}
+
+// The hint names every key; at 96, 144 and 192 DPI it fits its label and
+// the label fits the window.
+TEST_F(EditorInProcess, TheHintFitsAtEveryDpi) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    const HWND hint = FirstStatic(editor);
+    ASSERT_NE(hint, nullptr);
+    wchar_t text[256] = {};
+    GetWindowTextW(hint, text, 256);
+    EXPECT_EQ(std::wstring(text),
+              L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除");
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (const int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = fw::EditorWindowRect(work, dpi);
+        SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT label = {};
+        GetClientRect(hint, &label);
+        HDC dc = GetDC(hint);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hint, WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(hint, dc);
+        EXPECT_LE(extent.cx, label.right);
+        EXPECT_LE(extent.cy, label.bottom);
+        RECT client = {};
+        GetClientRect(editor, &client);
+        MapWindowPoints(hint, editor, reinterpret_cast<POINT*>(&label), 2);
+        EXPECT_LE(label.right, client.right);
+        // The picture starts below the hint.
+        EXPECT_GE(fw::EditorImageArea(client, dpi).top, label.bottom);
+    }
 }
 
 }  // namespace

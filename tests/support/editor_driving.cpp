@@ -26,6 +26,15 @@ bool HasChildText(HWND box, const std::wstring& text) {
     return search.found;
 }
 
+// The DPI the editor is laid out for, read back from where its last button
+// lies: 关闭 is placed at design x 542.
+int LayoutDpi(HWND editor) {
+    RECT button = {};
+    GetWindowRect(GetDlgItem(editor, 417), &button);
+    MapWindowPoints(nullptr, editor, reinterpret_cast<POINT*>(&button), 2);
+    return button.left > 0 ? MulDiv(button.left, 96, 542) : 96;
+}
+
 }  // namespace
 
 EditorWindowView::EditorWindowView(DWORD pid, int imageWidth, int imageHeight, int timeoutMs)
@@ -38,7 +47,7 @@ EditorWindowView::EditorWindowView(DWORD pid, int imageWidth, int imageHeight, i
 RECT EditorWindowView::ImageRectOnScreen() const {
     RECT client = {};
     GetClientRect(window_, &client);
-    RECT rect = fw::EditorImageRect(client, imageWidth_, imageHeight_);
+    RECT rect = fw::EditorImageRect(client, imageWidth_, imageHeight_, LayoutDpi(window_));
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
@@ -46,7 +55,7 @@ RECT EditorWindowView::ImageRectOnScreen() const {
 POINT EditorWindowView::ScreenPointOf(int x, int y) const {
     RECT client = {};
     GetClientRect(window_, &client);
-    const RECT rect = fw::EditorImageRect(client, imageWidth_, imageHeight_);
+    const RECT rect = fw::EditorImageRect(client, imageWidth_, imageHeight_, LayoutDpi(window_));
     POINT best = fw::ImageToClient(rect, imageWidth_, imageHeight_, {x, y});
     // Scaled mapping rounds: look around for the client pixel that maps back exactly.
     for (int dy = -3; dy <= 3; ++dy) {

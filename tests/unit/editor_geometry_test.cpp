@@ -34,6 +34,60 @@ TEST(EditorImageRect, CentresThePictureInTheAreaKeepingItsAspect) {
     }
 }
 
+struct DpiRectCase {
+    const char* name;
+    int dpi;
+    RECT client;
+    int32_t width, height;
+    RECT expected;
+};
+
+// Margins and the strip above the picture grow with the DPI, so that the
+// picture never lies under the (scaled) controls and hint.
+TEST(EditorImageRect, MarginsAndTheStripFollowTheDpi) {
+    const DpiRectCase cases[] = {
+        {"96: unchanged", 96, {0, 0, 912, 669}, 400, 250, {20, 112, 892, 657}},
+        {"144: small capture", 144, {0, 0, 1364, 1003}, 400, 250, {28, 168, 1335, 985}},
+        {"144: 4K capture", 144, {0, 0, 1364, 1003}, 3840, 2160, {18, 203, 1346, 950}},
+        {"192: small capture", 192, {0, 0, 1824, 1003}, 400, 250, {308, 224, 1516, 979}},
+        {"192: 4K capture", 192, {0, 0, 1824, 1003}, 3840, 2160, {241, 224, 1583, 979}},
+        {"192: no picture", 192, {0, 0, 1824, 1003}, 0, 0, {24, 224, 1800, 979}},
+        {"192: client too small", 192, {0, 0, 10, 10}, 100, 100, {24, 224, 25, 225}},
+    };
+    for (const DpiRectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT got = fw::EditorImageRect(c.client, c.width, c.height, c.dpi);
+        EXPECT_TRUE(Same(got, c.expected)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        // The hint ends at design y 102: the picture starts below it.
+        EXPECT_GT(got.top, MulDiv(102, c.dpi, 96));
+        EXPECT_TRUE(Same(fw::EditorImageArea(c.client, c.dpi),
+                         fw::EditorImageRect(c.client, 0, 0, c.dpi)));
+    }
+}
+
+struct WindowRectCase {
+    const char* name;
+    RECT work;
+    int dpi;
+    RECT expected;
+};
+
+TEST(EditorWindowRect, DesignSizeScaledButKeptInsideTheWorkArea) {
+    const WindowRectCase cases[] = {
+        {"96 on 1080p", {0, 0, 1920, 1040}, 96, {10, 10, 930, 710}},
+        {"144 on 1080p: height cut", {0, 0, 1920, 1040}, 144, {10, 10, 1390, 1030}},
+        {"192 on 1080p: height cut", {0, 0, 1920, 1040}, 192, {10, 10, 1850, 1030}},
+        {"192 on 4K: whole design size", {0, 0, 3840, 2080}, 192, {10, 10, 1850, 1410}},
+        {"144 on a small monitor right of the primary", {1920, 0, 3200, 984}, 144, {1930, 10, 3190, 974}},
+        {"96 on a tiny work area", {0, 40, 800, 600}, 96, {10, 50, 790, 590}},
+    };
+    for (const WindowRectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT got = fw::EditorWindowRect(c.work, c.dpi);
+        EXPECT_TRUE(Same(got, c.expected)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    }
+}
+
 struct MapCase {
     POINT client;
     POINT image;
