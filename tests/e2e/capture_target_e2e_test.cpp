@@ -72,11 +72,7 @@ TEST_F(CaptureTargetE2E, TheTrayMenusWindowCaptureTakesTheWindowInFrontBeforeThe
     const auto names = app.WaitForShots(1);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], L"window_333x211.png");
-    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]);
-    ASSERT_EQ(png.hr, S_OK);
-    EXPECT_EQ(fwtest::Mismatches(png, {0, 0, 333, 211}, 0, 0,
-                                 [](int x, int y) { return fwtest::kBlack | fwtest::PatternColor(x, y); }),
-              0u);
+    fwtest::ExpectPatternPng(fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\" + names[0]), {0, 0, 333, 211}, {0, 0});
 }
 
 // A capture requested while the tray menu is open waits until the menu has

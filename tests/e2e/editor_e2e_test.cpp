@@ -402,40 +402,29 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
         fwtest::PressKeys({k.key});
         EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == k.tool; })) << char(k.key);
     }
-    fwtest::PressKeys({'O'});
-    editor_->DragImage(20, 20, 120, 80);  // ellipse in that box
-    fwtest::PressKeys({'L'});
-    editor_->DragImage(150, 30, 250, 30);
-    fwtest::PressKeys({'D'});
-    editor_->DragImage(150, 60, 250, 100);
-    fwtest::PressKeys({'H'});
-    editor_->DragImage(20, 150, 200, 150);
-    fwtest::PressKeys({'N'});
-    const POINT step = editor_->ScreenPointOf(300, 180);
-    fwtest::MoveMouse(step.x, step.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-
-    // The older tools beside them, then the solid box selected (its frame
-    // is for the screen only).
-    fwtest::PressKeys({'R'});
-    editor_->DragImage(270, 20, 390, 60);
-    fwtest::PressKeys({'A'});
-    editor_->DragImage(270, 70, 390, 110);
-    fwtest::PressKeys({'M'});
-    editor_->DragImage(20, 200, 100, 240);
-    fwtest::PressKeys({'B'});
-    editor_->DragImage(120, 200, 200, 240);
-    fwtest::PressKeys({'T'});
-    const POINT text = editor_->ScreenPointOf(220, 200);
-    fwtest::MoveMouse(text.x, text.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-    fwtest::PressKeys({'V'});
-    const POINT solid = editor_->ScreenPointOf(160, 220);
-    fwtest::MoveMouse(solid.x, solid.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
+    // Each tool chosen by its key, then one drag, or one click where the
+    // gesture starts and ends at the same point: the newer tools first, the
+    // older ones beside them, then the solid box selected (its frame is for
+    // the screen only).
+    struct Gesture {
+        WORD key;
+        int x0, y0, x1, y1;
+    };
+    const Gesture gestures[] = {{'O', 20, 20, 120, 80},    {'L', 150, 30, 250, 30},   {'D', 150, 60, 250, 100},
+                                {'H', 20, 150, 200, 150},  {'N', 300, 180, 300, 180}, {'R', 270, 20, 390, 60},
+                                {'A', 270, 70, 390, 110},  {'M', 20, 200, 100, 240},  {'B', 120, 200, 200, 240},
+                                {'T', 220, 200, 220, 200}, {'V', 160, 220, 160, 220}};
+    for (const Gesture& g : gestures) {
+        fwtest::PressKeys({g.key});
+        if (g.x0 != g.x1 || g.y0 != g.y1) {
+            editor_->DragImage(g.x0, g.y0, g.x1, g.y1);
+            continue;
+        }
+        const POINT at = editor_->ScreenPointOf(g.x0, g.y0);
+        fwtest::MoveMouse(at.x, at.y);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+    }
     fwtest::SaveScreenshotIfAsked(L"editor-every-tool");
 
     fwtest::PressKeys({VK_RETURN});

@@ -62,6 +62,14 @@ protected:
         return app.StartWith(config);
     }
 
+    // Shows the page, starts the program and a scrolling capture of the page
+    // from command 1040; its status window, or null.
+    HWND BeginScrolling(FernwickInstance& app) {
+        if (!ShowPage() || !Start(app) || !SelectPage(app, 1040)) return nullptr;
+        fwtest::PressKeys({VK_RETURN});
+        return StatusWindow(app);
+    }
+
     static HWND StatusWindow(const FernwickInstance& app, int timeoutMs = 10000) {
         return fwtest::FindTopWindow(L"FernwickScrollStatus", nullptr, app.id(), timeoutMs);
     }
@@ -179,12 +187,8 @@ TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
 TEST_F(ScrollCaptureE2E, EscAndCancelSaveNothingAndEndTheTask) {
     for (const bool useEsc : {true, false}) {
         SCOPED_TRACE(useEsc ? "Esc" : "取消");
-        ASSERT_TRUE(ShowPage());
         FernwickInstance app;
-        ASSERT_TRUE(Start(app));
-        ASSERT_TRUE(SelectPage(app, 1040));
-        fwtest::PressKeys({VK_RETURN});
-        HWND status = StatusWindow(app);
+        HWND status = BeginScrolling(app);
         ASSERT_NE(status, nullptr);
         ASSERT_TRUE(fwtest::WaitFor([&] { return StitchedRows(status) > ScrollPage::kHeight; }));
         if (useEsc) {
@@ -202,12 +206,8 @@ TEST_F(ScrollCaptureE2E, EscAndCancelSaveNothingAndEndTheTask) {
 }
 
 TEST_F(ScrollCaptureE2E, AnnotateOpensTheEditorWithWhatWasStitched) {
-    ASSERT_TRUE(ShowPage());
     FernwickInstance app;
-    ASSERT_TRUE(Start(app));
-    ASSERT_TRUE(SelectPage(app, 1040));
-    fwtest::PressKeys({VK_RETURN});
-    HWND status = StatusWindow(app);
+    HWND status = BeginScrolling(app);
     ASSERT_NE(status, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return StitchedRows(status) > 2 * ScrollPage::kHeight; }, 30000));
     ClickStatusButton(status, 1);

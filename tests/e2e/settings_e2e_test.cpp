@@ -321,10 +321,7 @@ TEST_F(SettingsE2E, TypedCoordinatesReplaceTheSelectionPixelExactly) {
     fw::Config config;
     config.Pattern = L"{mode}_{w}x{h}";
     ASSERT_TRUE(app.StartWith(config));
-    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
-    fwtest::PressKeys({'N'});
-    HWND coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateSelectionTitle, app.id());
+    HWND coordinates = fwtest::OpenSelectionCoordinates(app.id(), app.host());
     ASSERT_NE(coordinates, nullptr);
     // Nothing selected yet: the monitor under the cursor.
     EXPECT_EQ(fwtest::ControlText(coordinates, 301), L"0");

@@ -71,10 +71,7 @@ TEST_F(SettingsInputE2E, TypingIntoANewCoordinateWindowReplacesX) {
     FernwickInstance app;
     fw::Config config;
     ASSERT_TRUE(app.StartWith(config));
-    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
-    fwtest::PressKeys({'N'});
-    HWND coordinates = fwtest::WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateSelectionTitle, app.id());
+    HWND coordinates = fwtest::OpenSelectionCoordinates(app.id(), app.host());
     ASSERT_NE(coordinates, nullptr);
     HWND x = GetDlgItem(coordinates, 301);
     ASSERT_TRUE(fwtest::WaitFor([&] {

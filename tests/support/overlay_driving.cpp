@@ -5,7 +5,9 @@
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 #include "input.h"
+#include "settings_driving.h"
 #include "test_support.h"
+#include "ui/coordinate_window.h"
 
 namespace fwtest {
 
@@ -36,6 +38,13 @@ void DragOnOverlay(int fromX, int fromY, int toX, int toY) {
     LeftDown();
     for (int step = 1; step <= 4; ++step) MoveMouse(fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
     LeftUp();
+}
+
+HWND OpenSelectionCoordinates(DWORD pid, HWND host) {
+    PostMessageW(host, WM_COMMAND, 1000, 0);
+    if (!WaitForOverlayInput(pid)) return nullptr;
+    PressKeys({'N'});
+    return WaitForShownWindow(L"FernwickCoordinates", fw::kCoordinateSelectionTitle, pid);
 }
 
 }  // namespace fwtest

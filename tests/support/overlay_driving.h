@@ -17,4 +17,8 @@ bool PointOverlayAt(int x, int y);
 // A left-button drag on the overlay that starts exactly at (fromX, fromY).
 void DragOnOverlay(int fromX, int fromY, int toX, int toY);
 
+// Starts a region selection in the program of process pid (host window host)
+// and opens its coordinate window with N; the window once shown, else null.
+HWND OpenSelectionCoordinates(DWORD pid, HWND host);
+
 }  // namespace fwtest

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "annotation_fixtures.h"
 #include "capture/image.h"
 #include "capture/pixel_budget.h"
 #include "editor/annotation_document.h"
@@ -19,26 +20,9 @@ using fw::ImagePtr;
 
 constexpr uint32_t kGrey = 0xFF808080u;
 
-ImagePtr GreyImage(int32_t width, int32_t height) {
-    ImagePtr image = fw::CreateImage(width, height);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) {
-        image->pixels[i] = image->pixels[i + 1] = image->pixels[i + 2] = 0x80;
-        image->pixels[i + 3] = 0xFF;
-    }
-    return image;
-}
+using fwtest::GreyImage;
 
-// A one-pixel solid box at column x of row 0 of a 128 × 2 picture.
-Annotation Dot(int32_t x) {
-    Annotation a;
-    a.tool = fw::ToolSolid;
-    a.x0 = x;
-    a.y0 = 0;
-    a.x1 = x + 1;
-    a.y1 = 1;
-    a.color = RGB(255, 0, 0);
-    return a;
-}
+using fwtest::Dot;
 
 bool DotShown(const AnnotationDocument& document, int32_t x) { return document.current->PixelAt(x, 0) == 0xFFFF0000u; }
 
@@ -155,23 +139,7 @@ TEST(AnnotationDocument, LaterMergesNeverDrawOnAPictureHeldElsewhere) {
 
 // Overlapping marks of every tool: text over redaction, mosaic over text
 // and arrows, so that each tool draws on what the others left.
-Annotation Mixed(int i) {
-    Annotation a;
-    a.tool = i % 5;
-    a.x0 = (i * 37) % 150;
-    a.y0 = (i * 23) % 110;
-    a.x1 = a.x0 + 20 + i % 30;
-    a.y1 = a.y0 + 15 + i % 20;
-    a.color = fw::kAnnotationColors[size_t(i) % 5].value;
-    a.width = int32_t(fw::kAnnotationWidths[size_t(i) % 4].value);
-    a.fontSize = int32_t(fw::kAnnotationFontSizes[size_t(i) % 4].value);
-    if (a.tool == fw::ToolText) {
-        a.x1 = a.x0;
-        a.y1 = a.y0;
-        a.text = L"文字 Ag";
-    }
-    return a;
-}
+Annotation Mixed(int i) { return fwtest::MixedMark(i, 5); }
 
 TEST(AnnotationDocument, PictureAfterEveryCommitIsTheWholeListDrawnOnTheBase) {
     AnnotationDocument document = fw::OpenDocument(GreyImage(200, 150));

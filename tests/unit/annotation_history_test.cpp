@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation_fixtures.h"
 #include "capture/image.h"
 #include "capture/pixel_budget.h"
 #include "editor/annotation_document.h"
@@ -28,26 +29,9 @@ using fw::ImagePtr;
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 
-ImagePtr GreyImage(int32_t width, int32_t height) {
-    ImagePtr image = fw::CreateImage(width, height);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) {
-        image->pixels[i] = image->pixels[i + 1] = image->pixels[i + 2] = 0x80;
-        image->pixels[i + 3] = 0xFF;
-    }
-    return image;
-}
+using fwtest::GreyImage;
 
-// A one-pixel red box at column x of row 0.
-Annotation Dot(int32_t x) {
-    Annotation a;
-    a.tool = fw::ToolSolid;
-    a.x0 = x;
-    a.y0 = 0;
-    a.x1 = x + 1;
-    a.y1 = 1;
-    a.color = RGB(255, 0, 0);
-    return a;
-}
+using fwtest::Dot;
 
 Annotation StepAt(int32_t x) {
     Annotation a;
@@ -268,27 +252,7 @@ TEST(AnnotationHistory, StrokePointsCostEightBytesOfTheMetadataBudget) {
 }
 
 // Every tool, with moves and deletes between commits.
-Annotation Mixed(int i) {
-    Annotation a;
-    a.tool = i % 10;
-    a.x0 = (i * 37) % 150;
-    a.y0 = (i * 23) % 110;
-    a.x1 = a.x0 + 20 + i % 30;
-    a.y1 = a.y0 + 15 + i % 20;
-    a.color = fw::kAnnotationColors[size_t(i) % 5].value;
-    a.width = int32_t(fw::kAnnotationWidths[size_t(i) % 4].value);
-    a.fontSize = int32_t(fw::kAnnotationFontSizes[size_t(i) % 4].value);
-    if (a.tool == fw::ToolText) {
-        a.x1 = a.x0;
-        a.y1 = a.y0;
-        a.text = L"文字 Ag";
-    }
-    if (a.tool == fw::ToolPen || a.tool == fw::ToolHighlighter) {
-        for (int k = 0; k < 30; ++k) a.points.push_back({LONG(a.x0 + (k * 7) % 40), LONG(a.y0 + (k * k) % 25)});
-    }
-    if (a.tool == fw::ToolStep) a.x1 = a.x0, a.y1 = a.y0;
-    return a;
-}
+Annotation Mixed(int i) { return fwtest::MixedMark(i, 10); }
 
 TEST(AnnotationHistory, EveryPictureIsTheMarksInEffectDrawnOnTheBase) {
     AnnotationDocument document = fw::OpenDocument(GreyImage(200, 150));

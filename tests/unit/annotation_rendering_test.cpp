@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "annotation_fixtures.h"
 #include "capture/image.h"
 #include "editor/annotation_rendering.h"
 
@@ -27,19 +28,10 @@ ImagePtr PatternImage(int32_t width, int32_t height) {
     return image;
 }
 
-ImagePtr Solid(int32_t width, int32_t height, uint32_t argb) {
-    ImagePtr image = fw::CreateImage(width, height);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) std::memcpy(&image->pixels[i], &argb, 4);
-    return image;
-}
+ImagePtr Solid(int32_t width, int32_t height, uint32_t argb) { return fwtest::SolidImage(width, height, argb); }
 
 Annotation Box(int32_t tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color = RGB(30, 100, 240)) {
-    Annotation a;
-    a.tool = tool;
-    a.x0 = x0;
-    a.y0 = y0;
-    a.x1 = x1;
-    a.y1 = y1;
+    Annotation a = fwtest::MarkOf(tool, x0, y0, x1, y1);
     a.color = color;
     return a;
 }

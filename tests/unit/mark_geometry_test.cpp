@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "annotation_fixtures.h"
 #include "editor/annotation.h"
 #include "editor/mark_geometry.h"
 
@@ -83,15 +84,7 @@ TEST(StepNumberColor, IsBlackOnlyAboveLuminance160) {
     for (const auto& [circle, number] : cases) EXPECT_EQ(fw::StepNumberColor(circle), number) << std::hex << circle;
 }
 
-Annotation Shape(int32_t tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    Annotation a;
-    a.tool = tool;
-    a.x0 = x0;
-    a.y0 = y0;
-    a.x1 = x1;
-    a.y1 = y1;
-    return a;
-}
+using fwtest::MarkOf;
 
 struct MoveCase {
     const char* name;
@@ -101,18 +94,18 @@ struct MoveCase {
 };
 
 TEST(ClampMarkMove, KeepsAtLeastOneDrawnPixelOnThePicture) {
-    Annotation stroke = Shape(fw::ToolPen, 10, 10, 90, 50);
+    Annotation stroke = MarkOf(fw::ToolPen, 10, 10, 90, 50);
     stroke.points = {{10, 10}, {50, 30}, {90, 50}};
-    Annotation step = Shape(fw::ToolStep, 50, 50, 50, 50);
+    Annotation step = MarkOf(fw::ToolStep, 50, 50, 50, 50);
     step.fontSize = 22;  // circle 35 wide: a square of 35 − 2 × 5 inside counts
     const MoveCase cases[] = {
-        {"free inside", Shape(fw::ToolRectangle, 10, 10, 30, 30), {20, -5}, {20, -5}},
-        {"box held by its last column on the left", Shape(fw::ToolSolid, 10, 10, 30, 30), {-100, 0}, {-29, 0}},
-        {"box held by its first row at the bottom", Shape(fw::ToolRectangle, 10, 10, 30, 30), {0, 200}, {0, 89}},
-        {"box held in the corner", Shape(fw::ToolEllipse, 10, 10, 30, 30), {500, 500}, {189, 89}},
-        {"backwards box", Shape(fw::ToolMosaic, 30, 30, 10, 10), {-100, -100}, {-29, -29}},
-        {"line held by its nearer end", Shape(fw::ToolLine, 10, 10, 60, 10), {-100, 0}, {-60, 0}},
-        {"line's other end", Shape(fw::ToolArrow, 10, 10, 60, 10), {200, 0}, {189, 0}},
+        {"free inside", MarkOf(fw::ToolRectangle, 10, 10, 30, 30), {20, -5}, {20, -5}},
+        {"box held by its last column on the left", MarkOf(fw::ToolSolid, 10, 10, 30, 30), {-100, 0}, {-29, 0}},
+        {"box held by its first row at the bottom", MarkOf(fw::ToolRectangle, 10, 10, 30, 30), {0, 200}, {0, 89}},
+        {"box held in the corner", MarkOf(fw::ToolEllipse, 10, 10, 30, 30), {500, 500}, {189, 89}},
+        {"backwards box", MarkOf(fw::ToolMosaic, 30, 30, 10, 10), {-100, -100}, {-29, -29}},
+        {"line held by its nearer end", MarkOf(fw::ToolLine, 10, 10, 60, 10), {-100, 0}, {-60, 0}},
+        {"line's other end", MarkOf(fw::ToolArrow, 10, 10, 60, 10), {200, 0}, {189, 0}},
         {"stroke by its nearest point", stroke, {170, 90}, {170, 89}},
         {"stroke's last point off the left", stroke, {-95, 0}, {-90, 0}},
         {"step mark by its inner square", step, {-100, 0}, {-62, 0}},
@@ -125,7 +118,7 @@ TEST(ClampMarkMove, KeepsAtLeastOneDrawnPixelOnThePicture) {
         EXPECT_EQ(allowed.y, c.allowed.y);
     }
     // Text keeps part of its measured box.
-    const Annotation text = Shape(fw::ToolText, 10, 10, 10, 10);
+    const Annotation text = MarkOf(fw::ToolText, 10, 10, 10, 10);
     const POINT allowed = fw::ClampMarkMove(text, RECT{10, 10, 70, 40}, -300, 300, 200, 100);
     EXPECT_EQ(allowed.x, -69);
     EXPECT_EQ(allowed.y, 89);

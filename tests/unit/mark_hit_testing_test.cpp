@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "annotation_fixtures.h"
 #include "editor/annotation.h"
 #include "editor/mark_hit_test.h"
 
@@ -12,12 +13,7 @@ namespace {
 using fw::Annotation;
 
 Annotation Mark(int32_t tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width = 1) {
-    Annotation a;
-    a.tool = tool;
-    a.x0 = x0;
-    a.y0 = y0;
-    a.x1 = x1;
-    a.y1 = y1;
+    Annotation a = fwtest::MarkOf(tool, x0, y0, x1, y1);
     a.width = width;
     return a;
 }

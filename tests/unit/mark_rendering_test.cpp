@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation_fixtures.h"
 #include "capture/dib_surface.h"
 #include "capture/image.h"
 #include "editor/annotation_rendering.h"
@@ -25,19 +26,10 @@ using fw::ImagePtr;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlue = 0xFF1E64F0u;  // RGB(30, 100, 240) as 0xAARRGGBB
 
-ImagePtr Solid(int32_t width, int32_t height, uint32_t argb) {
-    ImagePtr image = fw::CreateImage(width, height);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) std::memcpy(&image->pixels[i], &argb, 4);
-    return image;
-}
+ImagePtr Solid(int32_t width, int32_t height, uint32_t argb) { return fwtest::SolidImage(width, height, argb); }
 
 Annotation Mark(int32_t tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width = 1) {
-    Annotation a;
-    a.tool = tool;
-    a.x0 = x0;
-    a.y0 = y0;
-    a.x1 = x1;
-    a.y1 = y1;
+    Annotation a = fwtest::MarkOf(tool, x0, y0, x1, y1);
     a.width = width;
     a.color = RGB(30, 100, 240);
     return a;
