@@ -24,7 +24,6 @@
 #include "capture/dib_surface.h"
 #include "editor/annotation_rendering.h"
 #include "editor/mark_hit_test.h"
-#include "editor/mark_sprite.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
 #include "editor/editor_window.h"
@@ -166,11 +165,6 @@ int wmain(int argc, wchar_t** argv) {
     Report("move-press", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::RenderWithoutMark(document, moved);
            }));
-    {
-        const fw::ImagePtr under = fw::RenderWithoutMark(ownBase, moved);
-        const RECT bounds = fw::AnnotationBounds(marks[51].mark);
-        Report("move-sprite", MedianMs(runs, [&] { fw::MarkSprite(*ownBase.current, *under, bounds); }));
-    }
     Report("move-release", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
                fw::MoveMark(document, moved, 40, 25);
            }));
@@ -230,7 +224,33 @@ int wmain(int argc, wchar_t** argv) {
             };
             repaint();
             Report("window-drag-repaint", MedianMs(runs * 5, repaint));
+            // Drawing a pen stroke: its 1,000 points shown at each pointer move.
+            app.editor.pending = Mark(1);
+            Report("window-pen-repaint", MedianMs(runs * 5, repaint));
             app.editor.dragging = false;
+
+            // Moving a selected pen stroke and a highlighter stroke: the
+            // picture without the mark is made once at the press, each
+            // pointer move draws the mark over it at its new place.
+            for (const size_t index : {size_t(51), size_t(53)}) {
+                const fw::PlacedMark placed = fw::MarksInEffect(*app.editor.document)[index];
+                app.editor.withoutMoving = fw::RenderWithoutMark(*app.editor.document, placed.id);
+                app.editor.selected = placed.id;
+                app.editor.moveMark = placed.mark;
+                app.editor.moving = true;
+                auto move = [&] {
+                    app.editor.moveOffset = {LONG(step++ % 50) * 8, LONG(step % 7) * 5};
+                    InvalidateRect(app.editor.window, nullptr, FALSE);
+                    UpdateWindow(app.editor.window);
+                    GdiFlush();
+                };
+                move();
+                Report(placed.mark.tool == fw::ToolPen ? "window-move-pen-repaint" : "window-move-highlighter-repaint",
+                       MedianMs(runs * 5, move));
+                app.editor.moving = false;
+                app.editor.selected = 0;
+                app.editor.withoutMoving.reset();
+            }
         }
         fw::CloseEditor(app);
         fw::SetCurrentApp(nullptr);

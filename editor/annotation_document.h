@@ -13,11 +13,12 @@
 //   the id of the topmost mark under the pointer, 0 for none; the dashed
 //   frame is AnnotationBounds (editor/annotation_rendering.h) of that mark.
 // - Moving: at the press, RenderWithoutMark gives the picture to show under
-//   the moving mark, and MarkSprite (editor/mark_sprite.h) of current over
-//   it within AnnotationBounds the mark's own pixels; each pointer move asks
-//   ClampMarkMove for the offset and draws the sprite that far off over the
-//   picture without the mark; the release commits MoveMark with the clamped
-//   offset (nothing when it is 0, 0); Esc just drops both pictures.
+//   the moving mark; each pointer move asks ClampMarkMove for the offset and
+//   draws the mark that far off over that picture, within its
+//   AnnotationBounds only (a moved highlighter or mosaic takes its pixels
+//   from what lies under its new place, so its old pixels cannot be reused);
+//   the release commits MoveMark with the clamped offset (nothing when it is
+//   0, 0); Esc just drops the picture.
 // - Delete commits DeleteMark; Undo and Redo step through the history.
 // - The shown picture is always current. A change may redraw current in its
 //   own pixels (keeping the pointer), so anything kept from it, like a

@@ -18,7 +18,6 @@
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
 #include "editor/mark_hit_test.h"
-#include "editor/mark_sprite.h"
 
 namespace {
 
@@ -310,32 +309,6 @@ TEST(AnnotationHistory, PictureWithoutAMarkLeavesTheDocumentAlone) {
     AnnotationDocument single = fw::OpenDocument(GreyImage(20, 20));
     const uint32_t only = fw::AddAnnotation(single, Dot(3));
     EXPECT_EQ(fw::RenderWithoutMark(single, only), single.base);
-}
-
-TEST(AnnotationHistory, AMarksSpriteIsItsOwnPixelsOverNothing) {
-    AnnotationDocument document = fw::OpenDocument(GreyImage(60, 40));
-    Annotation under = Dot(0);
-    under.x1 = 30, under.y1 = 30;
-    fw::AddAnnotation(document, under);
-    Annotation ring = Dot(0);
-    ring.tool = fw::ToolRectangle;
-    ring.x0 = 20, ring.y0 = 10, ring.x1 = 50, ring.y1 = 35;
-    ring.width = 1;
-    ring.color = RGB(0, 0, 255);
-    const uint32_t moving = fw::AddAnnotation(document, ring);
-    const ImagePtr without = fw::RenderWithoutMark(document, moving);
-    const RECT bounds = fw::AnnotationBounds(ring);
-    const ImagePtr sprite = fw::MarkSprite(*document.current, *without, bounds);
-    ASSERT_TRUE(sprite);
-    // The bounds reach one beyond the box on each side.
-    EXPECT_EQ(sprite->width, 32);
-    EXPECT_EQ(sprite->height, 27);
-    const LONG ox = bounds.left, oy = bounds.top;
-    EXPECT_EQ(sprite->PixelAt(20 - ox, 10 - oy), 0xFF0000FFu);  // the outline, over red
-    EXPECT_EQ(sprite->PixelAt(49 - ox, 34 - oy), 0xFF0000FFu);  // the outline, over grey
-    EXPECT_EQ(sprite->PixelAt(25 - ox, 20 - oy), 0u);           // inside: the red box beneath is not carried
-    EXPECT_EQ(sprite->PixelAt(40 - ox, 20 - oy), 0u);
-    EXPECT_FALSE(fw::MarkSprite(*document.current, *without, RECT{70, 0, 90, 10}));
 }
 
 TEST(AnnotationHistory, HitTestingSeesOnlyTheMarksInEffect) {
