@@ -135,6 +135,16 @@ void BringReviewToFront(const App& app) {
     if (app.review) SetForegroundWindow(GetLastActivePopup(app.review));
 }
 
+// The request runs from the host's queue, never inside the handler that
+// asked for it; a request that cannot be queued ends the task.
+void PostBeginCapture(App& app, int command) {
+    if (!PostMessageW(app.host, WM_BEGIN_CAPTURE, static_cast<WPARAM>(command),
+                      static_cast<LPARAM>(static_cast<uint32_t>(app.taskSequence)))) {
+        EndTask(app);
+        ShowTrayBalloon(L"无法启动截图，请重试。", true);
+    }
+}
+
 }  // namespace
 
 bool SaveRunning(const App& app) { return static_cast<bool>(app.saveThread); }
@@ -240,11 +250,7 @@ void DispatchCommand(App& app, int command, HWND target) {
         command = CommandForDelayMode(app.taskConfig.DelayMode);
     }
     app.taskState = TaskState::Requested;
-    if (!PostMessageW(app.host, WM_BEGIN_CAPTURE, static_cast<WPARAM>(command),
-                      static_cast<LPARAM>(static_cast<uint32_t>(app.taskSequence)))) {
-        EndTask(app);
-        ShowTrayBalloon(L"无法启动截图，请重试。", true);
-    }
+    PostBeginCapture(app, command);
 }
 
 void BeginCapture(App& app, int command) {
@@ -261,11 +267,7 @@ void BeginCapture(App& app, int command) {
     thread.cbSize = sizeof(thread);
     if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)) {
         EndMenu();
-        if (!PostMessageW(app.host, WM_BEGIN_CAPTURE, static_cast<WPARAM>(command),
-                          static_cast<LPARAM>(static_cast<uint32_t>(app.taskSequence)))) {
-            EndTask(app);
-            ShowTrayBalloon(L"无法启动截图，请重试。", true);
-        }
+        PostBeginCapture(app, command);
         return;
     }
     // The countdown window and the global Esc must be gone before the screen is read.

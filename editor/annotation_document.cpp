@@ -12,11 +12,7 @@ namespace {
 [[noreturn]] void MetadataBudgetExceeded() { throw std::runtime_error("annotation metadata budget"); }
 
 bool InEffect(const AnnotationDocument& document, uint32_t mark) {
-    if (mark == 0) return false;
-    for (const PlacedMark& placed : MarksInEffect(document)) {
-        if (placed.id == mark) return true;
-    }
-    return false;
+    return mark != 0 && FindMark(MarksInEffect(document), mark) != nullptr;
 }
 
 // A picture only the document holds, and not the base, can take a render in

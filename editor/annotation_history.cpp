@@ -58,4 +58,11 @@ std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history,
     return marks;
 }
 
+const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id) {
+    for (const PlacedMark& placed : marks) {
+        if (placed.id == id) return &placed;
+    }
+    return nullptr;
+}
+
 }  // namespace fw

@@ -39,6 +39,9 @@ struct PlacedMark {
 // The marks the first n entries of history leave, bottom of the stack first.
 std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history, size_t n);
 
+// The mark with that id among marks, or null.
+const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id);
+
 // The annotation moved by dx, dy: every point it has, stroke points too.
 Annotation MovedAnnotation(const Annotation& a, int32_t dx, int32_t dy);
 

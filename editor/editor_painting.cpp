@@ -109,10 +109,8 @@ void PaintMovingMark(const EditorState& editor, HDC dc, const RECT& rect) {
 const Annotation* SelectedMark(const EditorState& editor, std::vector<PlacedMark>& marks) {
     if (!editor.selected) return nullptr;
     marks = MarksInEffect(*editor.document);
-    for (const PlacedMark& placed : marks) {
-        if (placed.id == editor.selected) return &placed.mark;
-    }
-    return nullptr;
+    const PlacedMark* placed = FindMark(marks, editor.selected);
+    return placed ? &placed->mark : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "editor/editor_window.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,10 +12,7 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
-#include <commdlg.h>
-
-#include <cwchar>
-
+#include "app/modal_dialog_scope.h"
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_keys.h"
@@ -124,13 +124,6 @@ int ChosenTool(HWND window) {
 }
 
 bool IsStroke(int32_t tool) { return tool == ToolPen || tool == ToolHighlighter; }
-
-const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id) {
-    for (const PlacedMark& placed : marks) {
-        if (placed.id == id) return &placed;
-    }
-    return nullptr;
-}
 
 // A selection of a mark the history no longer shows (undone, deleted) ends.
 void DropStaleSelection(EditorState& editor) {
@@ -352,19 +345,6 @@ bool OnKeyDown(App& app, HWND window, WPARAM key) {
     }
     return false;
 }
-
-// Keeps a modal dialog's time marked, as the save-as dialog does: an exit
-// or another task's end waits until it is answered.
-class ModalDialogScope {
-public:
-    explicit ModalDialogScope(App& app) : app_(app) { app_.saveDialogOpen = true; }
-    ~ModalDialogScope() { app_.saveDialogOpen = false; }
-    ModalDialogScope(const ModalDialogScope&) = delete;
-    ModalDialogScope& operator=(const ModalDialogScope&) = delete;
-
-private:
-    App& app_;
-};
 
 std::wstring CustomColorLabel(COLORREF color) {
     wchar_t text[32];

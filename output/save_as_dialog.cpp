@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/message_boxes.h"
+#include "app/modal_dialog_scope.h"
 #include "config/file_name_pattern.h"
 #include "output/path_utils.h"
 #include "output/review_window.h"
@@ -18,19 +19,6 @@ namespace fw {
 namespace {
 
 constexpr size_t kFileBufferChars = 32768;
-
-// saveDialogOpen for as long as a modal question about the target is open,
-// also when it ends by an exception.
-class SaveDialogScope {
-public:
-    explicit SaveDialogScope(App& app) : app_(app) { app_.saveDialogOpen = true; }
-    ~SaveDialogScope() { app_.saveDialogOpen = false; }
-    SaveDialogScope(const SaveDialogScope&) = delete;
-    SaveDialogScope& operator=(const SaveDialogScope&) = delete;
-
-private:
-    App& app_;
-};
 
 }  // namespace
 
@@ -72,7 +60,7 @@ void ShowSaveAsDialog(App& app) {
 
     BOOL chosen = FALSE;
     {
-        SaveDialogScope open(app);
+        ModalDialogScope open(app);
         chosen = GetSaveFileNameW(&dialog);
     }
     if (!chosen) {
@@ -91,7 +79,7 @@ void ShowSaveAsDialog(App& app) {
     }
     int answer = IDNO;
     {
-        SaveDialogScope open(app);
+        ModalDialogScope open(app);
         const std::wstring question = L"文件已经存在，确认替换？\r\n\r\n" + path;
         answer = MessageBoxW(app.review, question.c_str(), L"Fernwick · 确认覆盖",
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);

@@ -177,6 +177,7 @@ void StartScrollCapture(App& app) {
         s.read = std::make_unique<DibSurface>();
         s.candidate = std::make_unique<DibSurface>();
         s.stitched = std::make_unique<DibSurface>();
+        s.candidateSettling = false;
         s.phase = ScrollPhase::FirstRead;
         s.phaseStart = GetTickCount();
         OpenScrollStatus(app);
@@ -197,12 +198,14 @@ void OnScrollStep(App& app) {
             }
             s.phase = ScrollPhase::Settle;
             s.phaseStart = GetTickCount();
-            s.candidate->reset();
+            // The surfaces are kept between steps; only what they hold is stale.
+            s.candidateSettling = false;
             return;
         }
         std::swap(s.candidate, s.read);
         ReadArea(app, *s.read);
-        const bool stable = SameReads(s.candidate, s.read);
+        const bool stable = s.candidateSettling && SameReads(s.candidate, s.read);
+        s.candidateSettling = true;
         // After a notch, a read equal to the last stitched one is the window
         // not having painted yet, until the time is up.
         const bool fresh = s.phase == ScrollPhase::FirstRead || !SameReads(s.read, s.stitched);

@@ -32,6 +32,7 @@ struct ScrollCaptureState {
     bool everMoved = false;
     std::unique_ptr<DibSurface> read;       // the newest read of the area
     std::unique_ptr<DibSurface> candidate;  // the read before it, while settling
+    bool candidateSettling = false;         // candidate was read after the last notch
     std::unique_ptr<DibSurface> stitched;   // the last read given to the stitcher
     std::unique_ptr<StitchState> stitch;
 };
