@@ -14,7 +14,12 @@ for t in "${targets[@]}"; do
   dir="$root/build/$t"
   launcher=""
   # A compiler cache, when the machine has one, spares rebuilding unchanged sources.
-  command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  # Paths are taken relative to the checkout, so that another checkout of the
+  # same sources (a second work tree, CI's fresh clone) hits the same entries.
+  if command -v ccache >/dev/null; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  fi
   # Configured every time (quick when nothing changed), so that a build folder
   # made before an option was added gets it too.
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra $launcher \

@@ -11,6 +11,7 @@ FW_PACKAGES=(
   xvfb xauth xdotool x11-xserver-utils
   imagemagick scrot fonts-wqy-microhei
   zip unzip
+  ccache
 )
 
 missing=()
