@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/dpi_math.h"
+#include "ui/fit_size.h"
 
 namespace fw {
 namespace {
@@ -50,10 +51,10 @@ RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight
     const ImageLayout layout = LayoutFor(dpi);
     const RECT area = EditorImageArea(client, dpi);
     if (imageWidth <= 0 || imageHeight <= 0) return area;
-    const double scale = std::min(double(area.right - layout.margin) / imageWidth,
-                                  double(area.bottom - layout.top) / imageHeight);
-    const LONG width = std::max<LONG>(static_cast<LONG>(imageWidth * scale), 1);
-    const LONG height = std::max<LONG>(static_cast<LONG>(imageHeight * scale), 1);
+    const SIZE fitted =
+        FitPictureSize(imageWidth, imageHeight, area.right - layout.margin, area.bottom - layout.top, true);
+    const LONG width = std::max<LONG>(fitted.cx, 1);
+    const LONG height = std::max<LONG>(fitted.cy, 1);
     const LONG left = (area.right - width - layout.margin) / 2 + layout.margin;
     const LONG top = (area.bottom - layout.top - height) / 2 + layout.top;
     return {left, top, left + width, top + height};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/fit_size.h"
+
 namespace fw {
 
 ReviewControlStates ComputeReviewControls(const ReviewFacts& facts) {
@@ -22,10 +24,9 @@ RECT PreviewDestination(const RECT& area, int imageWidth, int imageHeight) {
     if (imageWidth <= 0 || imageHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) {
         return {area.left, area.top, area.left, area.top};
     }
-    const double scale = std::min(static_cast<double>(areaWidth) / imageWidth,
-                                  static_cast<double>(areaHeight) / imageHeight);
-    const int width = static_cast<int>(imageWidth * scale);
-    const int height = static_cast<int>(imageHeight * scale);
+    const SIZE fitted = FitPictureSize(imageWidth, imageHeight, areaWidth, areaHeight, true);
+    const int width = fitted.cx;
+    const int height = fitted.cy;
     const int left = area.left + (areaWidth - width) / 2;
     const int top = area.top + (areaHeight - height) / 2;
     return {left, top, left + width, top + height};

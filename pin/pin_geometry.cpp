@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/fit_size.h"
+
 namespace fw {
 
 uint64_t PinPixelBytes(int32_t width, int32_t height) {
@@ -14,17 +16,11 @@ bool PinLimitsAllow(size_t count, uint64_t existingBytes, uint64_t newBytes) {
 }
 
 SIZE PinFirstClientSize(int32_t imageWidth, int32_t imageHeight, const RECT& workArea) {
-    const double width = std::max(imageWidth, 1);
-    const double height = std::max(imageHeight, 1);
-    const double scale = std::min({1.0, (double(workArea.right - workArea.left) - 40) / width,
-                                   (double(workArea.bottom - workArea.top) - 100) / height});
+    const SIZE fitted = FitPictureSize(imageWidth, imageHeight, int64_t(workArea.right) - workArea.left - 40,
+                                       int64_t(workArea.bottom) - workArea.top - 100, false);
     // A work area smaller than the margins gives no positive scale: the pin
     // then starts at the smallest size instead of a negative one.
-    const auto side = [scale](double length) {
-        const double scaled = length * scale;
-        return scaled >= 1 ? static_cast<LONG>(scaled) : 1L;
-    };
-    return {side(width), side(height)};
+    return {std::max<LONG>(fitted.cx, 1), std::max<LONG>(fitted.cy, 1)};
 }
 
 std::optional<SIZE> PinZoomedClientSize(int32_t clientWidth, bool zoomIn, int32_t imageWidth, int32_t imageHeight,
@@ -47,11 +43,9 @@ int32_t PinSteppedOpacity(int32_t opacity, bool up) {
 }
 
 RECT PinPaintRect(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth, int32_t imageHeight) {
-    const double imageW = std::max(imageWidth, 1);
-    const double imageH = std::max(imageHeight, 1);
-    const double scale = std::min(clientHeight / imageH, clientWidth / imageW);
-    const int32_t width = std::max(static_cast<int32_t>(imageW * scale), 1);
-    const int32_t height = std::max(static_cast<int32_t>(imageH * scale), 1);
+    const SIZE fitted = FitPictureSize(imageWidth, imageHeight, clientWidth, clientHeight, true);
+    const int32_t width = std::max<int32_t>(fitted.cx, 1);
+    const int32_t height = std::max<int32_t>(fitted.cy, 1);
     const int32_t left = (clientWidth - width) / 2;
     const int32_t top = (clientHeight - height) / 2;
     return {left, top, left + width, top + height};

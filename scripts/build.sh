@@ -7,7 +7,9 @@ targets=("$@")
 ((${#targets[@]})) || targets=(win32 win64)
 for t in "${targets[@]}"; do
   case "$t" in
-    win32) chain=i686; extra="-DFW_BUILD_TESTS=OFF -DFW_BUILD_BENCH=OFF -DFW_LEAN_RELEASE=ON" ;;
+    # The shipped build, with the test programs beside it: the 32-bit suites
+    # run this very exe, stripped as it is packed.
+    win32) chain=i686; extra="-DFW_BUILD_TESTS=ON -DFW_BUILD_BENCH=OFF -DFW_LEAN_RELEASE=ON" ;;
     win64) chain=x86_64; extra="-DFW_LEAN_RELEASE=OFF" ;;
     *) echo "build: unknown target $t" >&2; exit 2 ;;
   esac

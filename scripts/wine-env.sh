@@ -2,25 +2,34 @@
 # Wine prefix with the settings the program's tests rely on, a persistent
 # wineserver, and a teardown that removes all of it.
 #   fw_env_start [single|dual]   fw_env_layout single|dual   fw_env_stop
+# With FW_WOW64_ROOT set to the root made by wow64-root.sh, Wine is the WoW64
+# Wine 10 of that root (which runs 32-bit Windows code), entered with chroot;
+# the mounts it needs are made by fw_env_start and undone by fw_env_stop.
 
 FW_WINE=/usr/lib/wine/wine64
 FW_WINESERVER=/usr/lib/wine/wineserver64
 [[ -x $FW_WINESERVER ]] || FW_WINESERVER=$(command -v wineserver)
+FW_WOW64_MOUNTS=()
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 
 fw__reg() { "$FW_WINE" 'C:\windows\system32\reg.exe' add "$@" /f >/dev/null 2>&1; }
 
+# The screen size of a monitor layout.
+fw__geometry() {
+  case "$1" in
+    single) echo 1920x1080 ;;
+    dual)   echo 3200x1080 ;;   # 1920x1080 beside 1280x1024
+    uhd)    echo 3840x2160 ;;
+    *) echo "wine-env: unknown layout $1" >&2; return 2 ;;
+  esac
+}
+
 # Starts Xvfb for a monitor layout on a free display number.
 fw__start_x() {
   local layout=$1 n geometry
-  case "$layout" in
-    single) geometry=1920x1080x24 ;;
-    dual)   geometry=3200x1080x24 ;;   # 1920x1080 beside 1280x1024
-    uhd)    geometry=3840x2160x24 ;;
-    *) echo "wine-env: unknown layout $layout" >&2; return 2 ;;
-  esac
+  geometry=$(fw__geometry "$layout")x24 || return 2
   for n in $(seq 91 140); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     Xvfb ":$n" -screen 0 "$geometry" -noreset -nolisten tcp +extension RANDR >"$FW_ENV_ROOT/xvfb.log" 2>&1 &
@@ -56,11 +65,61 @@ fw__stop_x() {
   unset DISPLAY
 }
 
+# Mounts what a run inside the WoW64 root sees of this machine: /tmp (the X
+# socket, the prefix, the test folders), the checkout at its own path, /dev
+# and /proc. Each is made a slave, so that undoing it never reaches back here.
+fw__wow64_mount() {
+  local root=$1 checkout=$2 target
+  fw__wow64_bind() {  # fw__wow64_bind SOURCE TARGET
+    mkdir -p "$2"
+    mount --rbind "$1" "$2" && mount --make-rslave "$2" && FW_WOW64_MOUNTS+=("$2")
+  }
+  target="$root/proc"
+  mount -t proc proc "$target" && FW_WOW64_MOUNTS+=("$target") || return 1
+  fw__wow64_bind /dev "$root/dev" || return 1
+  fw__wow64_bind /tmp "$root/tmp" || return 1
+  fw__wow64_bind "$checkout" "$root$checkout" || return 1
+}
+
+fw__wow64_unmount() {
+  local i
+  for ((i = ${#FW_WOW64_MOUNTS[@]} - 1; i >= 0; i--)); do
+    umount -R "${FW_WOW64_MOUNTS[i]}" 2>/dev/null || umount -R -l "${FW_WOW64_MOUNTS[i]}" 2>/dev/null || true
+  done
+  FW_WOW64_MOUNTS=()
+}
+
+# Commands named wine and wineserver that run the root's own inside it, in the
+# caller's folder and environment (the tests read FW_* and GTEST_* variables).
+fw__wow64_commands() {
+  local root=$1 bin=$2 name target
+  mkdir -p "$bin"
+  for name in wine wineserver; do
+    for target in /usr/lib/x86_64-linux-gnu/wine/$name /usr/lib/wine/$name /usr/bin/$name; do
+      [[ -x $root$target ]] && break
+    done
+    cat >"$bin/$name" <<SCRIPT
+#!/usr/bin/env bash
+exec chroot '$root' /usr/bin/env HOME=/root PATH=/usr/lib/x86_64-linux-gnu/wine:/usr/bin:/bin \\
+  /bin/sh -c 'cd "\$1" 2>/dev/null || cd /; shift; exec "\$@"' sh "\$PWD" '$target' "\$@"
+SCRIPT
+    chmod +x "$bin/$name"
+  done
+}
+
 fw_env_start() {
   local layout=${1:-single}
   FW_ENV_ROOT=$(mktemp -d /tmp/fernwick-env.XXXXXX)
   export FW_ENV_ROOT
   export WINEPREFIX="$FW_ENV_ROOT/prefix"
+  if [[ -n ${FW_WOW64_ROOT:-} ]]; then
+    fw__wow64_mount "$FW_WOW64_ROOT" "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)" ||
+      { echo "wine-env: the mounts of $FW_WOW64_ROOT could not be made" >&2; fw__wow64_unmount; return 1; }
+    fw__wow64_commands "$FW_WOW64_ROOT" "$FW_ENV_ROOT/bin"
+    FW_WINE=$FW_ENV_ROOT/bin/wine
+    FW_WINESERVER=$FW_ENV_ROOT/bin/wineserver
+  fi
+  export FW_WINE
   if [[ ${FW_KEEP_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
     FW_LAYOUT=$layout   # the caller's display, as it is
   else
@@ -87,6 +146,15 @@ fw_env_layout() {
     fw__stop_x
     fw__start_x "$layout" || return 1
   fi
+  # Wine 10 leaves a popup that covers a whole monitor black and deaf to
+  # input when no window manager runs; inside its virtual desktop it behaves.
+  # The virtual desktop is one monitor, so the two-monitor layout goes without.
+  if [[ -n ${FW_WOW64_ROOT:-} && $layout != dual ]]; then
+    fw__reg 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
+    fw__reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$(fw__geometry "$layout")"
+  else
+    "$FW_WINE" 'C:\windows\system32\reg.exe' delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  fi
   # Wine reads several monitors from Xinerama only when it does not use XRandR.
   if [[ $layout == dual ]]; then
     fw__reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N
@@ -107,6 +175,7 @@ fw_env_stop() {
     "$FW_WINESERVER" -w 2>/dev/null || true
   fi
   fw__stop_x
+  fw__wow64_unmount
   if [[ -n ${FW_ENV_ROOT:-} && $FW_ENV_ROOT == /tmp/fernwick-env.* ]]; then
     rm -rf "$FW_ENV_ROOT"
   fi

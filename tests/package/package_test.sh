@@ -29,6 +29,10 @@ dir="$work/out/$name"
 exe="$dir/Fernwick.exe"
 check "the exe is a PE32 GUI program for 32-bit x86" bash -c "file -b '$exe' | grep -q '^PE32 executable (GUI) Intel 80386'"
 check "the exe is the build's shipped file" cmp "$exe" "$root/build/win32/Fernwick.exe"
+# test.sh notes the exe the 32-bit suites ran; the package must carry that file.
+if [[ -n ${FW_TESTED_EXE_SHA256:-} ]]; then
+  check "the exe is the one the 32-bit suites ran" test "$(sha256sum <"$exe" | cut -d' ' -f1)" = "$FW_TESTED_EXE_SHA256"
+fi
 size=$(stat -c %s "$exe")
 check "the exe with all its resources is at most 700 KB ($size bytes)" test "$size" -le $((700 * 1024))
 check "the exe carries no symbol table" bash -c "i686-w64-mingw32-nm '$exe' 2>&1 | grep -q 'no symbols'"

@@ -7,22 +7,23 @@
 namespace fwtest {
 namespace {
 
+struct ChildTextSearch {
+    const std::wstring* text;
+    bool found;
+};
+
+BOOL CALLBACK MatchChildText(HWND child, LPARAM data) {
+    auto* s = reinterpret_cast<ChildTextSearch*>(data);
+    wchar_t shown[512] = {};
+    GetWindowTextW(child, shown, 512);
+    s->found = s->found || *s->text == shown;
+    return !s->found;
+}
+
 // The message text sits in a static control whose id differs between systems.
 bool HasChildText(HWND box, const std::wstring& text) {
-    struct Search {
-        const std::wstring* text;
-        bool found;
-    } search = {&text, false};
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t shown[512] = {};
-            GetWindowTextW(child, shown, 512);
-            s->found = s->found || *s->text == shown;
-            return !s->found;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildTextSearch search = {&text, false};
+    EnumChildWindows(box, MatchChildText, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -16,23 +16,29 @@ std::wstring ClassOf(HWND window) {
 
 }  // namespace
 
+namespace {
+
+struct PinSearch {
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectPin(HWND window, LPARAM data) {
+    auto& s = *reinterpret_cast<PinSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == s.pid && ClassOf(window) == L"FernwickPin" && (!s.visibleOnly || IsWindowVisible(window))) {
+        s.found.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> PinWindows(DWORD pid, bool visibleOnly) {
-    struct Search {
-        DWORD pid;
-        bool visibleOnly;
-        std::vector<HWND> found;
-    } search{pid, visibleOnly, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.pid && ClassOf(window) == L"FernwickPin" && (!s.visibleOnly || IsWindowVisible(window))) {
-                s.found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    PinSearch search{pid, visibleOnly, {}};
+    EnumWindows(CollectPin, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

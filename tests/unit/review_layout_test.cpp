@@ -49,7 +49,9 @@ TEST(ReviewPreview, PictureIsScaledToFitAndCentred) {
         {area96, 2200, 460, {18, 143, 568, 258}},  // reduced to 550 x 115
         {area96, 550, 230, {18, 86, 568, 316}},    // exactly the area
         {area96, 1, 1, {178, 86, 408, 316}},       // one pixel fills the height, centred across
-        {area96, 1000, 3000, {255, 86, 331, 315}},  // both sides truncated: 76.6 and 229.99…
+        // The height is exactly the area's 230: a double product gives 229.99… on
+        // x86_64 and 230 under x87, so the fit is computed in integers.
+        {area96, 1000, 3000, {255, 86, 331, 316}},
         {{27, 129, 852, 474}, 110, 20, {27, 226, 852, 376}},  // the area at 144 DPI
     };
     for (const Case& c : cases) {
