@@ -11,7 +11,7 @@ FW_PACKAGES=(
   xvfb xauth xdotool x11-xserver-utils
   imagemagick scrot fonts-wqy-microhei
   zip unzip
-  ccache
+  ccache gcc libc6-dev debootstrap
 )
 
 missing=()
