@@ -66,6 +66,7 @@ struct App {
     DWORD rememberedProcess = 0;
     bool presetFromFixed = false;
     bool reopenSettings = false;
+    bool reactivateSettings = false;  // the settings window was in front when the capture was requested
     bool savedInTask = false;
     bool lastRegionRecorded = false;  // once per task; set from the start for a pin's output
     std::wstring lastSavedPath;
@@ -94,6 +95,7 @@ struct App {
     bool trayIconPresent = false;
     bool trayVersion4 = false;
     bool trayRetryRunning = false;
+    bool trayBalloonShown = false;  // a balloon was raised and not withdrawn since (it may have timed out)
     UINT taskbarCreatedMessage = 0;
 
     // The delayed capture's countdown (TaskState Requested while it runs).

@@ -239,6 +239,9 @@ void DispatchCommand(App& app, int command, HWND target) {
     app.selectionState.fixedDefinition = command == CommandDefineFixed;
     if (app.settings.window && IsWindowVisible(app.settings.window)) {
         app.reopenSettings = true;
+        // Coming back in front of the window the user went to meanwhile would
+        // make that window's "current window" capture take the settings.
+        app.reactivateSettings = GetForegroundWindow() == app.settings.window;
         ShowWindow(app.settings.window, SW_HIDE);
     }
     if (command == CommandDelayed) {
@@ -299,6 +302,7 @@ void BeginCapture(App& app, int command) {
             }
         }
         HidePinsForCapture(app);
+        WithdrawTrayBalloon(app);  // a "saved" balloon of the last capture must not be in this one
         DwmFlush();  // windows just hidden must be off the screen
         GetLocalTime(&app.captureTime);
         app.cursorPosition = CursorPosition();
@@ -376,7 +380,11 @@ void EndTask(App& app) {
     app.selectionState = SelectionState();
     if (app.reopenSettings && !app.exitRequested) {
         app.reopenSettings = false;
-        OpenSettings(app);
+        if (app.reactivateSettings) {
+            OpenSettings(app);
+        } else {
+            ShowSettingsWithoutActivation(app);
+        }
     }
     if (app.exitRequested) {
         RemoveTrayIcon(app);

@@ -20,10 +20,6 @@ const wchar_t* const kNotSavedText = L"配置未保存；原热键继续有效�
 using WantedMap = std::map<HotkeyBinding, int, HotkeyBindingOrder>;
 using Registration = std::pair<HotkeyBinding, int>;
 
-std::wstring TakenText(int action) {
-    return L"快捷键被系统或其他软件占用（动作 " + std::to_wstring(action + 1) + L"）。";
-}
-
 bool Register(HWND host, const Registration& entry) {
     const UINT modifiers = static_cast<UINT>(entry.first.modifiers) | MOD_NOREPEAT;
     return RegisterHotKey(host, entry.second, modifiers, static_cast<UINT>(entry.first.key)) != FALSE;
@@ -38,6 +34,10 @@ void RollBack(HWND host, const std::vector<Registration>& registeredNow, HotkeyR
 }
 
 }  // namespace
+
+std::wstring HotkeyTakenText(int action) {
+    return L"快捷键被系统或其他软件占用（动作 " + std::to_wstring(action + 1) + L"）。";
+}
 
 int CommandForHotkeyAction(int action) {
     return action == HotkeyActionScroll ? CommandScroll : CommandRegion + action;
@@ -61,6 +61,32 @@ std::optional<int> HotkeyManager::ActionForHotkeyId(WPARAM id) const {
     const auto found = actions_.find(static_cast<int>(id));
     if (found == actions_.end()) return std::nullopt;
     return found->second;
+}
+
+void HotkeyManager::Suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    released_.clear();
+    for (const auto& [binding, id] : registered_) {
+        if (UnregisterHotKey(host_, id)) released_.emplace(binding, id);
+    }
+}
+
+std::optional<int> HotkeyManager::Resume() {
+    if (!suspended_) return std::nullopt;
+    suspended_ = false;
+    std::optional<int> refused;
+    for (const auto& entry : released_) {
+        if (Register(host_, {entry.first, entry.second})) continue;
+        const auto action = actions_.find(entry.second);
+        if (action != actions_.end()) {
+            if (!refused) refused = action->second;
+            actions_.erase(action);
+        }
+        registered_.erase(entry.first);
+    }
+    released_.clear();
+    return refused;
 }
 
 bool ApplyBindings(HotkeyManager& manager, const HotkeyBindings& bindings, const HotkeyCommitStep& commit,
@@ -110,7 +136,7 @@ bool ApplyBindings(HotkeyManager& manager, const HotkeyBindings& bindings, const
     for (const Registration& entry : toRegister) {
         if (!Register(manager.host_, entry)) {
             RollBack(manager.host_, registeredNow, manager.registered_);
-            errorText = TakenText(wanted.at(entry.first));
+            errorText = HotkeyTakenText(wanted.at(entry.first));
             return false;
         }
         registeredNow.push_back(entry);

@@ -69,6 +69,16 @@ public:
     // stale, or not the manager's).
     std::optional<int> ActionForHotkeyId(WPARAM id) const;
 
+    // While the user types a combination into a hotkey field, every hotkey
+    // the manager holds is released with the system (ids and actions kept),
+    // so that any combination, ours included, reaches the field.
+    void Suspend();
+    // Registers the released hotkeys again under their ids. One the system
+    // refuses now (another program took it meanwhile) is no longer held nor
+    // in force; the action of the first such one is returned.
+    std::optional<int> Resume();
+    bool suspended() const { return suspended_; }
+
 private:
     friend bool ApplyBindings(HotkeyManager&, const HotkeyBindings&, const HotkeyCommitStep&, std::wstring&);
 
@@ -77,6 +87,8 @@ private:
     int lastUsableId_;
     HotkeyRegisteredSet registered_;
     HotkeyActionMap actions_;
+    bool suspended_ = false;
+    HotkeyRegisteredSet released_;  // what Suspend gave back to the system
 };
 
 // Puts six bindings (in action order) in force as a whole, or changes nothing
@@ -88,5 +100,8 @@ bool ApplyBindings(HotkeyManager& manager, const HotkeyBindings& bindings, const
 
 // The settings window's hotkey status line.
 std::wstring HotkeyStatusText(const HotkeyManager& manager);
+
+// "快捷键被系统或其他软件占用（动作 N）。" for a HotkeyAction index.
+std::wstring HotkeyTakenText(int action);
 
 }  // namespace fw

@@ -80,7 +80,17 @@ void ShowTrayBalloon(const std::wstring& text, bool error) {
     CopyText(data.szInfo, ARRAYSIZE(data.szInfo), BalloonText(text));
     CopyText(data.szInfoTitle, ARRAYSIZE(data.szInfoTitle), kProductTitle);
     data.dwInfoFlags = error ? NIIF_ERROR : NIIF_INFO;
+    if (Shell_NotifyIconW(NIM_MODIFY, &data)) app->trayBalloonShown = true;
+}
+
+bool WithdrawTrayBalloon(App& app) {
+    if (!app.trayIconPresent || !app.trayBalloonShown) return false;
+    app.trayBalloonShown = false;
+    // An empty text takes the balloon away, shown or still queued.
+    NOTIFYICONDATAW data = BaseData(app);
+    data.uFlags = NIF_INFO;
     Shell_NotifyIconW(NIM_MODIFY, &data);
+    return true;
 }
 
 TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam) {

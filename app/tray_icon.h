@@ -18,6 +18,10 @@ void RemoveTrayIcon(App& app);
 // On "TaskbarCreated" and on each tick of the retry timer.
 void ReaddTrayIcon(App& app);
 void ShowTrayBalloon(const std::wstring& text, bool error);
+// Takes our own balloon off the screen before the screen is read, so that no
+// capture shows it; true when one may have been showing (the caller then
+// waits for the compositor to present the screen without it).
+bool WithdrawTrayBalloon(App& app);
 
 // The first 255 characters: what fits the balloon text field.
 std::wstring BalloonText(const std::wstring& text);

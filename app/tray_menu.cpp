@@ -25,7 +25,8 @@ std::wstring EscapeAmpersands(const std::wstring& text) {
 TrayMenuState TrayMenuStateOf(const App& app) {
     TrayMenuState state;
     state.hotkeys = app.liveConfig.Hotkeys;
-    state.fixedRegionValid = FixedRegionFromConfig(app.liveConfig).valid;
+    // Greyed exactly when the settings window shows the region as no longer valid.
+    state.fixedRegionValid = FixedRegionUsableNow(FixedRegionFromConfig(app.liveConfig), CurrentSnapshotOrNone());
     state.lastRegionKnown = app.lastRegion.valid;
     state.lastSavedFileKnown = !app.lastSavedPath.empty();
     state.pinsExist = !app.pins.list.empty();

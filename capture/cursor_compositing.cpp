@@ -32,20 +32,20 @@ POINT CursorPosition() {
 HICON CopyCurrentCursor() {
     CURSORINFO info = {};
     info.cbSize = sizeof(info);
-    if (!GetCursorInfo(&info)) throw std::runtime_error("GetCursorInfo");
-    // A program may show "no cursor" by setting a null one: nothing to draw,
-    // not a reason to lose the capture.
+    // The cursor is a detail of the picture, never a reason to lose it: one
+    // that cannot be read (another process's cursor under Wine, a secure
+    // desktop on Windows: error 1402) is left out. So is "no cursor", which a
+    // program shows by setting a null one.
+    if (!GetCursorInfo(&info)) return nullptr;
     if (!(info.flags & CURSOR_SHOWING) || !info.hCursor) return nullptr;
-    HICON copy = CopyIcon(info.hCursor);
-    if (!copy) throw std::runtime_error("CopyIcon");
-    return copy;
+    return CopyIcon(info.hCursor);
 }
 
 bool CursorFitsBudget(uint64_t heldBytes, int32_t width, int32_t height) {
     return heldBytes + uint64_t(width) * uint64_t(height) * 8 <= kPixelBudgetLimit;
 }
 
-void DrawCursorIntoImage(Image& image, const PixelRect& rect, uint64_t heldBytes, HICON cursor, int32_t x,
+bool DrawCursorIntoImage(Image& image, const PixelRect& rect, uint64_t heldBytes, HICON cursor, int32_t x,
                          int32_t y) {
     if (!CursorFitsBudget(heldBytes, image.width, image.height)) throw std::runtime_error("cursor pixel budget");
     const size_t bytes = size_t(image.width) * size_t(image.height) * 4;
@@ -54,15 +54,16 @@ void DrawCursorIntoImage(Image& image, const PixelRect& rect, uint64_t heldBytes
     scratch.create(image.width, image.height);
     std::memcpy(scratch.bits(), image.pixels.data(), bytes);
     IconBitmaps icon;
-    if (!GetIconInfo(cursor, &icon.info)) throw std::runtime_error("GetIconInfo");
+    if (!GetIconInfo(cursor, &icon.info)) return false;
     const int left = int(int64_t(x) - rect.left - int64_t(icon.info.xHotspot));
     const int top = int(int64_t(y) - rect.top - int64_t(icon.info.yHotspot));
-    if (!DrawIconEx(scratch.dc(), left, top, cursor, 0, 0, 0, nullptr, DI_NORMAL) || !GdiFlush()) {
-        throw std::runtime_error("DrawIconEx/GdiFlush");
-    }
+    // A drawing that failed may have left part of a cursor in the scratch
+    // copy; the image keeps the screen as it was.
+    if (!DrawIconEx(scratch.dc(), left, top, cursor, 0, 0, 0, nullptr, DI_NORMAL) || !GdiFlush()) return false;
     std::memcpy(image.pixels.data(), scratch.bits(), bytes);
     // GDI leaves alpha undefined where it drew.
     ForceOpaque(image.pixels.data(), size_t(image.width) * size_t(image.height));
+    return true;
 }
 
 }  // namespace fw

@@ -153,6 +153,18 @@ FixedRegion RecordLastRegion(const DisplaySnapshot& captureSnapshot, const Pixel
     }
 }
 
+DisplaySnapshot CurrentSnapshotOrNone() {
+    try {
+        return TakeDisplaySnapshot();
+    } catch (const std::exception&) {
+        return DisplaySnapshot();
+    }
+}
+
+bool FixedRegionUsableNow(const FixedRegion& region, const DisplaySnapshot& currentSnapshot) {
+    return ResolveFixedRegion(region, currentSnapshot).has_value();
+}
+
 std::wstring FixedRegionStatusText(const FixedRegion& region, const DisplaySnapshot& currentSnapshot) {
     if (!region.valid) return L"固定区域：未定义";
     const std::optional<PixelRect> resolved = ResolveFixedRegion(region, currentSnapshot);

@@ -75,4 +75,13 @@ FixedRegion RecordLastRegion(const DisplaySnapshot& captureSnapshot, const Pixel
 // layout.
 std::wstring FixedRegionStatusText(const FixedRegion& region, const DisplaySnapshot& currentSnapshot);
 
+// The layout now, or no monitors at all when it cannot be read (every
+// region is then no longer valid).
+DisplaySnapshot CurrentSnapshotOrNone();
+
+// The one validity check of the fixed region outside a capture: the tray
+// menu offers the quick capture exactly when the settings window shows the
+// region as available, both against the layout now.
+bool FixedRegionUsableNow(const FixedRegion& region, const DisplaySnapshot& currentSnapshot);
+
 }  // namespace fw

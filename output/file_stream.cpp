@@ -20,7 +20,7 @@ HRESULT FileStream::CloseFile() {
     if (!IsOpen()) return S_OK;
     const HANDLE file = file_;
     file_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(file) ? S_OK : LastErrorHresult();
+    return Note(CloseHandle(file) ? S_OK : LastErrorHresult());
 }
 
 HRESULT STDMETHODCALLTYPE FileStream::QueryInterface(REFIID iid, void** object) {
@@ -58,8 +58,8 @@ HRESULT STDMETHODCALLTYPE FileStream::Write(const void* buffer, ULONG size, ULON
     const BOOL ok = WriteFile(file_, buffer, size, &put, nullptr);
     const HRESULT failure = ok ? S_OK : LastErrorHresult();
     if (written) *written = put;
-    if (!ok) return failure;
-    return put < size ? STG_E_WRITEFAULT : S_OK;
+    if (!ok) return Note(failure);
+    return Note(put < size ? STG_E_WRITEFAULT : S_OK);
 }
 
 HRESULT STDMETHODCALLTYPE FileStream::Seek(LARGE_INTEGER distance, DWORD origin, ULARGE_INTEGER* position) {
@@ -75,11 +75,11 @@ HRESULT STDMETHODCALLTYPE FileStream::SetSize(ULARGE_INTEGER size) {
     if (!IsOpen()) return kClosedStream;
     LARGE_INTEGER zero = {};
     LARGE_INTEGER current = {};
-    if (!SetFilePointerEx(file_, zero, &current, FILE_CURRENT)) return STG_E_WRITEFAULT;
+    if (!SetFilePointerEx(file_, zero, &current, FILE_CURRENT)) return Note(STG_E_WRITEFAULT);
     LARGE_INTEGER end = {};
     end.QuadPart = static_cast<LONGLONG>(size.QuadPart);
-    if (!SetFilePointerEx(file_, end, nullptr, FILE_BEGIN)) return STG_E_WRITEFAULT;
-    if (!SetEndOfFile(file_)) return STG_E_WRITEFAULT;
+    if (!SetFilePointerEx(file_, end, nullptr, FILE_BEGIN)) return Note(STG_E_WRITEFAULT);
+    if (!SetEndOfFile(file_)) return Note(STG_E_WRITEFAULT);
     SetFilePointerEx(file_, current, nullptr, FILE_BEGIN);
     return S_OK;
 }
@@ -90,7 +90,7 @@ HRESULT STDMETHODCALLTYPE FileStream::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_IN
 
 HRESULT STDMETHODCALLTYPE FileStream::Commit(DWORD) {
     if (!IsOpen()) return kClosedStream;
-    return FlushFileBuffers(file_) ? S_OK : STG_E_WRITEFAULT;
+    return Note(FlushFileBuffers(file_) ? S_OK : STG_E_WRITEFAULT);
 }
 
 HRESULT STDMETHODCALLTYPE FileStream::Revert() { return E_NOTIMPL; }

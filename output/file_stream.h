@@ -17,6 +17,9 @@ public:
     // the close's Win32 error. The handle counts as closed either way.
     HRESULT CloseFile();
     bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+    // A write, size change or flush of the file failed: the encoder's error
+    // is then the file's, not the encoding's.
+    bool FileFailed() const { return fileFailed_; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -40,8 +43,14 @@ public:
 private:
     ~FileStream();  // only the last Release frees the object
 
+    HRESULT Note(HRESULT hr) {
+        if (FAILED(hr)) fileFailed_ = true;
+        return hr;
+    }
+
     volatile LONG references_ = 1;
     HANDLE file_;
+    bool fileFailed_ = false;
 };
 
 }  // namespace fw

@@ -52,11 +52,17 @@ HRESULT WritePng(const Image& image, IStream* stream) {
 }
 }  // namespace
 
-HRESULT EncodePngToNewFile(const Image& image, const std::wstring& path, bool& created) {
+HRESULT EncodePngToNewFile(const Image& image, const std::wstring& path, bool& created, PngFileStep* failedStep) {
     created = false;
+    PngFileStep unused = PngFileStep::None;
+    PngFileStep& step = failedStep ? *failedStep : unused;
+    step = PngFileStep::None;
     HANDLE file = CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastErrorHresult();
+    if (file == INVALID_HANDLE_VALUE) {
+        step = PngFileStep::Create;
+        return LastErrorHresult();
+    }
     created = true;
 
     UniqueHandle owner(file);
@@ -67,6 +73,9 @@ HRESULT EncodePngToNewFile(const Image& image, const std::wstring& path, bool& c
     // Close explicitly on success so that a failing close is reported; on a
     // failure path the stream's last release closes the handle.
     if (SUCCEEDED(hr)) hr = stream->CloseFile();
+    // The encoder passes on the stream's own failure; only the stream knows
+    // that it was the file and not the encoding.
+    if (FAILED(hr)) step = stream->FileFailed() ? PngFileStep::Write : PngFileStep::Encode;
     return hr;
 }
 

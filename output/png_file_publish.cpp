@@ -12,7 +12,11 @@ namespace {
 constexpr int kTemporaryAttempts = 100;
 constexpr int kHighestNumber = 999;
 
+// Each message names the step that failed and, for the file system's steps,
+// where: a folder that refuses new files is not an encoding problem.
 const wchar_t kEncodeFailed[] = L"PNG 编码失败：";
+const wchar_t kCreateFailed[] = L"无法在文件夹中创建文件：";
+const wchar_t kWriteFailed[] = L"无法在文件夹中写入文件：";
 const wchar_t kSaveFailed[] = L"文件保存失败：";
 const wchar_t kRemoteUncertain[] = L"保存结果待核验：请先检查目标文件，确认后再重试。\r\n";
 const wchar_t kTooManyNames[] = L"同名文件过多，请更换目录或文件名。";
@@ -39,6 +43,15 @@ private:
     std::wstring path_;
 };
 }  // namespace
+
+std::wstring PngFileError(PngFileStep step, const std::wstring& folder, HRESULT hr) {
+    const std::wstring system = WindowsErrorText(static_cast<uint32_t>(hr));
+    switch (step) {
+        case PngFileStep::Create: return kCreateFailed + folder + L"\r\n" + system;
+        case PngFileStep::Write: return kWriteFailed + folder + L"\r\n" + system;
+        default: return kEncodeFailed + system;
+    }
+}
 
 std::wstring NumberedTargetPath(const std::wstring& target, int n) {
     if (n == 0) return target;
@@ -90,11 +103,12 @@ SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system)
         const std::wstring path =
             JoinPath(folder, TemporaryFileName(GetCurrentProcessId(), request.sequence, system.tickCount(), attempt));
         bool created = false;
-        const HRESULT hr = EncodePngToNewFile(*request.image, path, created);
+        PngFileStep failed = PngFileStep::None;
+        const HRESULT hr = EncodePngToNewFile(*request.image, path, created, &failed);
         if (created) temporary.Track(path);
         if (SUCCEEDED(hr)) break;
         if (!created && IsExistsHresult(hr) && attempt + 1 < kTemporaryAttempts) continue;
-        outcome.error = kEncodeFailed + WindowsErrorText(static_cast<uint32_t>(hr));
+        outcome.error = PngFileError(failed, folder, hr);
         return outcome;
     }
 
@@ -115,7 +129,8 @@ SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system)
         // On a network target a failed move may still have taken effect.
         const bool remote = IsRemoteTarget(candidate, system.driveType);
         outcome.uncertain = remote;
-        outcome.error = (remote ? kRemoteUncertain : kSaveFailed) + WindowsErrorText(error);
+        outcome.error = remote ? kRemoteUncertain + WindowsErrorText(error)
+                               : kSaveFailed + candidate + L"\r\n" + WindowsErrorText(error);
         return outcome;
     }
     outcome.error = kTooManyNames;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "output/png_encoder.h"
 #include "output/save_types.h"
 
 namespace fw {
@@ -27,6 +28,10 @@ struct PublishSystem {
 // with a message for the user. The calling thread must have COM.
 SaveOutcome SavePngFile(const SaveRequest& request);
 SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system);
+
+// The user's message for a PNG file that could not be written into folder:
+// creating it, writing it, or encoding, each with the system's error text.
+std::wstring PngFileError(PngFileStep step, const std::wstring& folder, HRESULT hr);
 
 // target for n = 0; else target less its ".png", "_", n in at least three
 // digits, ".png" (shot.png, 7 -> shot_007.png).

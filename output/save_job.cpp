@@ -106,14 +106,17 @@ void OutputBySaveMode(App& app) {
 
 void AutoSaveCurrentResult(App& app) {
     if (!app.resultImage || app.saveThread || app.saveDialogOpen) return;
+    std::wstring name;
     try {
-        const std::wstring target =
-            JoinPath(app.taskConfig.Folder, ExpandPattern(app.taskConfig.Pattern, ResultPatternValues(app)));
-        StartSave(app, target, true, false);
+        name = ExpandPattern(app.taskConfig.Pattern, ResultPatternValues(app));
     } catch (...) {
         SetReviewStatus(app, L"文件名规则无效，请另存为或修改设置。");
         ShowReviewWindow(app);
+        return;
     }
+    // Only the pattern is the pattern's fault; any other failure of starting
+    // the save goes to the window's own guard.
+    StartSave(app, JoinPath(app.taskConfig.Folder, name), true, false);
 }
 
 void OnSavePollTimer(App& app) {

@@ -3,7 +3,8 @@
 # beside a memcpy of the same bytes and beside ImageMagick `import` and
 # `scrot` saving the same full screen to PNG; then the annotation editor's
 # commit, undo and drag repaint on a 3840x2160 picture; one stitching step of
-# a scrolling capture for a 1920x1000 area. Usage: bench.sh [RUNS]
+# a scrolling capture for a 1920x1000 area; the program's private memory
+# before, during and after a task at 3840x2160. Usage: bench.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
@@ -62,6 +63,17 @@ for layout in single uhd; do
         for (i = 1; i <= 7; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
         printf "targets: drag, pen and move repaints <= 16 ms (one 60 Hz frame), commit, undo, move (press and release) and delete <= 150 ms\n"
       }' "$eout"
+    # Memory kept after a task: the real program's private bytes before a
+    # task, at its largest while it runs, and 10 s after it ended.
+    mout="$FW_ENV_ROOT/memory-bench.txt"
+    "$FW_WINE" "$root/build/win64/bench/memory_bench.exe" "$exe_win" | tr -d '\r' >"$mout" || true
+    awk -F'\t' '
+      $1 == "display" { print "\n## private memory of the program, display " $2; next }
+      {
+        if (!header++) printf "%-16s %10s %10s %10s %12s\n", "task", "before MB", "during MB", "after MB", "kept MB"
+        printf "%-16s %10.1f %10.1f %10.1f %12.1f\n", $1, $2 / 1048576, $3 / 1048576, $4 / 1048576, ($4 - $2) / 1048576
+      }
+      END { printf "target: kept (10 s after the task ended) within 2 MB of before\n" }' "$mout"
     # The scrolling capture's stitching works on pixels in memory only.
     echo; echo "## scrolling capture, one stitching step"
     "$FW_WINE" "$root/build/win64/bench/scroll_bench.exe" 41 | tr -d '\r' |

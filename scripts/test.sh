@@ -50,9 +50,11 @@ fi
 
 source "$root/scripts/wine-env.sh"
 ro_dir=""
+full_dir=""
 cleanup() {
   fw_env_stop
   [[ -n $ro_dir ]] && { umount "$ro_dir" 2>/dev/null || true; rm -rf "$ro_dir"; }
+  [[ -n $full_dir ]] && { umount "$full_dir" 2>/dev/null || true; rm -rf "$full_dir"; }
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -66,6 +68,15 @@ if mount --bind "$ro_dir" "$ro_dir" 2>/dev/null && mount -o remount,ro,bind "$ro
 else
   echo "test: no read-only bind mount possible; those cases are skipped" >&2
   umount "$ro_dir" 2>/dev/null || true
+fi
+
+# A folder whose file system fills up after a few pages: a file can be
+# created there, writing a picture into it fails with "disk full".
+full_dir=$(mktemp -d /tmp/fernwick-full.XXXXXX)
+if mount -t tmpfs -o size=64k tmpfs "$full_dir" 2>/dev/null; then
+  export FW_FULL_DIR="Z:${full_dir//\//\\}"
+else
+  echo "test: no small file system possible; the disk-full case is skipped" >&2
 fi
 
 status=0

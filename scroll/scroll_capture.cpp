@@ -40,10 +40,11 @@ void ReadArea(App& app, DibSurface& into) {
     const PixelRect& a = s.area;
     if (!into.dc()) into.create(static_cast<int32_t>(a.Width()), static_cast<int32_t>(a.Height()));
     const bool hide = s.statusOverArea && s.status;
-    if (hide) {
-        ShowWindow(s.status, SW_HIDE);
-        DwmFlush();
-    }
+    if (hide) ShowWindow(s.status, SW_HIDE);
+    // A balloon raised meanwhile (a refused request, for one) would be read
+    // into the page.
+    const bool withdrew = WithdrawTrayBalloon(app);
+    if (hide || withdrew) DwmFlush();
     HDC screen = GetDC(nullptr);
     if (!screen) throw std::runtime_error("GetDC");
     const BOOL copied = BitBlt(into.dc(), 0, 0, into.width(), into.height(), screen, a.left, a.top, SRCCOPY | CAPTUREBLT);

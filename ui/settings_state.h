@@ -3,6 +3,8 @@
 // when the user closes it.
 #include <windows.h>
 
+#include <string>
+
 namespace fw {
 
 struct SettingsState {
@@ -13,6 +15,9 @@ struct SettingsState {
     // A control focused by a mouse press, scrolled into view once the press
     // is over, so that the click acts where it was aimed.
     HWND pendingScroll = nullptr;
+    // A hotkey that could not be registered again after typing in a hotkey
+    // field, named before the hotkey status until the next successful save.
+    std::wstring hotkeyNote;
 };
 
 }  // namespace fw

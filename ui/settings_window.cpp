@@ -21,6 +21,7 @@
 #include "ui/controls.h"
 #include "ui/coordinate_window.h"
 #include "ui/dpi_math.h"
+#include "ui/hotkey_field_suspension.h"
 #include "ui/notices_window.h"
 #include "ui/settings_logic.h"
 #include "ui/window_scale.h"
@@ -74,8 +75,9 @@ void BuildControls(App& app, HWND window) {
         const bool odd = (action % 2) != 0;
         const int row = action / 2;
         CreateLabel(app, window, kActionNames[action], odd ? 326 : 22, 116 + 36 * row, 110, 22);
-        CreateControl(app, window, HOTKEY_CLASSW, L"", WS_TABSTOP, SettingsFirstHotkey + action, odd ? 438 : 134,
-                      114 + 36 * row, 174, 26);
+        InstallHotkeyFieldSubclass(CreateControl(app, window, HOTKEY_CLASSW, L"", WS_TABSTOP,
+                                                 SettingsFirstHotkey + action, odd ? 438 : 134, 114 + 36 * row, 174,
+                                                 26));
         SetHotkeyControl(window, action, config.Hotkeys[static_cast<size_t>(action)]);
     }
     CreateLabel(app, window, L"保存目录", 22, 264, 90, 22);
@@ -321,6 +323,12 @@ void OpenSettings(App& app) {
     SetForegroundWindow(window);
 }
 
+void ShowSettingsWithoutActivation(App& app) {
+    if (!app.settings.window) return;
+    ShowWindow(app.settings.window, SW_SHOWNOACTIVATE);
+    RefreshSettingsStatus(app);
+}
+
 bool ApplySettings(App& app) {
     HWND window = app.settings.window;
     if (!window) return false;
@@ -361,8 +369,13 @@ bool ApplySettings(App& app) {
         }
     };
     std::wstring error;
+    // Enter in a hotkey field saves with the field still focused: the set in
+    // force is the registered one, and typing goes on suspended afterwards.
+    ResumeHotkeysAfterTyping(app);
     const bool applied = app.hotkeys ? ApplyBindings(*app.hotkeys, working.Hotkeys, persist, error) : persist(error);
+    if (app.hotkeys && IsSettingsHotkeyField(app, GetFocus())) app.hotkeys->Suspend();
     if (applied) {
+        app.settings.hotkeyNote.clear();
         app.liveConfig = working;
         RefreshSettingsStatus(app);
         return true;
@@ -375,16 +388,13 @@ bool ApplySettings(App& app) {
 void RefreshSettingsStatus(App& app) {
     HWND window = app.settings.window;
     if (!window) return;
-    DisplaySnapshot current;
-    try {
-        current = TakeDisplaySnapshot();
-    } catch (const std::exception&) {
-        // Without a readable layout the region shows as no longer valid.
-    }
+    const DisplaySnapshot current = CurrentSnapshotOrNone();
     const FixedRegion region = FixedRegionFromConfig(app.liveConfig);
     SetDlgItemTextW(window, SettingsFixedStatus, FixedRegionStatusText(region, current).c_str());
     EnableWindow(GetDlgItem(window, SettingsAdjustFixed), region.valid);
-    if (app.hotkeys) SetDlgItemTextW(window, SettingsHotkeyStatus, HotkeyStatusText(*app.hotkeys).c_str());
+    if (app.hotkeys) {
+        SetDlgItemTextW(window, SettingsHotkeyStatus, (app.settings.hotkeyNote + HotkeyStatusText(*app.hotkeys)).c_str());
+    }
 }
 
 void SyncSettingsWithFixedRegion(App& app) {

@@ -41,6 +41,9 @@ constexpr const wchar_t* kSettingsFailedText = L"设置处理失败，请检查�
 
 // Shows the settings window, creating it when it does not exist.
 void OpenSettings(App& app);
+// Shows the window that a capture hid again where it was, without taking the
+// foreground from the window the user is in now.
+void ShowSettingsWithoutActivation(App& app);
 // Reads, validates and commits every setting; false (after telling the user
 // when there is something to tell) when nothing was changed.
 bool ApplySettings(App& app);

@@ -11,6 +11,7 @@
 #include "input.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "tray_balloon.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -44,6 +45,63 @@ TEST_F(CaptureE2E, FullScreenCommandSavesTheScreenExactly) {
                                  [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
               0u);
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L".Fernwick-*.tmp").empty());
+}
+
+// Wine copies only cursors of the calling process (CopyIcon fails with 1402),
+// as Windows refuses some cursors of other processes and of secure desktops:
+// the pointer over this test's window is such a cursor for the program.
+TEST_F(CaptureE2E, ACursorThatCannotBeCopiedIsLeftOutOfTheCapture) {
+    fwtest::PatternWindow pattern(300, 200, 640, 400);
+    ASSERT_TRUE(pattern.hwnd());
+    SetForegroundWindow(pattern.hwnd());
+    fwtest::MoveMouse(600, 400);
+    ASSERT_TRUE(fwtest::WaitFor([] {
+        CURSORINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetCursorInfo(&info) && info.hCursor != nullptr && (info.flags & CURSOR_SHOWING);
+    }));
+    FernwickInstance app;
+    fw::Config config;
+    config.IncludeCursor = true;
+    config.Pattern = L"cursor.png";
+    ASSERT_TRUE(app.StartWith(config));
+
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const auto names = app.WaitForShots(1);
+    ASSERT_EQ(names, std::vector<std::wstring>{L"cursor.png"}) << "the capture failed instead of leaving the cursor out";
+    EXPECT_EQ(fwtest::FindTopWindow(L"#32770", nullptr, app.id(), 300), nullptr) << "a message box";
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\cursor.png");
+    ASSERT_EQ(png.hr, S_OK);
+    // Nothing else changes: the screen exactly as it was, pointer area included.
+    EXPECT_EQ(fwtest::Mismatches(png, fwtest::RectOf(pattern), 0, 0,
+                                 [&](int x, int y) { return pattern.ExpectedAt(x, y); }),
+              0u);
+}
+
+// The "saved" balloon of one capture is still up when the next one is taken:
+// the second picture shows the screen as the first one did, balloon place
+// included. The first was read before its own balloon was raised.
+TEST_F(CaptureE2E, OurOwnBalloonIsNotInTheNextCapture) {
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"same";
+    ASSERT_TRUE(app.StartWith(config));
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app.WaitForShots(1).size(), 1u);
+    const std::wstring first = app.ShotsFolder() + L"\\same.png";
+    ASSERT_TRUE(fwtest::WaitForBalloon(L"已保存：" + first));
+    const RECT balloon = fwtest::ShownBalloonRect(L"已保存：" + first);
+    ASSERT_LT(balloon.left, balloon.right);
+
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app.WaitForShots(2).size(), 2u);
+    const fwtest::DecodedPng before = fwtest::ReadPngWithWic(first);
+    const fwtest::DecodedPng after = fwtest::ReadPngWithWic(app.ShotsFolder() + L"\\same_001.png");
+    ASSERT_EQ(before.hr, S_OK);
+    ASSERT_EQ(after.hr, S_OK);
+    const fw::PixelRect area{balloon.left, balloon.top, balloon.right, balloon.bottom};
+    EXPECT_EQ(fwtest::Mismatches(after, area, 0, 0, [&](int x, int y) { return fwtest::PixelOf(before, x, y); }), 0u)
+        << "the balloon is in the picture";
 }
 
 TEST_F(CaptureE2E, WindowCommandSavesExactlyTheForegroundWindow) {

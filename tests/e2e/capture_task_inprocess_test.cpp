@@ -18,11 +18,13 @@
 #include "app/host_window.h"
 #include "app/tray_menu.h"
 #include "app/window_classes.h"
+#include "capture/fixed_region.h"
 #include "capture/pixel_budget.h"
 #include "capture/pixel_rect.h"
 #include "hotkey_holder.h"
 #include "overlay/finish_selection.h"
 #include "overlay/overlay_window.h"
+#include "ui/settings_window.h"
 #include "input.h"
 #include "message_box_watcher.h"
 #include "output/review_layout.h"
@@ -369,6 +371,55 @@ TEST_F(CaptureTaskInProcess, AnswerAfterTheTaskEndedStartsNothing) {
         EXPECT_FALSE(app_.selectionState.fixedDefinition);
         fw::EndTask(app_);
     }
+}
+
+// One validity check: the tray menu offers 固定区域快截 exactly when the
+// settings window shows the region as available, and the hotkey's command on
+// a region the menu greys asks what an undefined region asks.
+TEST_F(CaptureTaskInProcess, TheMenuGreysTheFixedRegionExactlyWhenTheSettingsShowItInvalid) {
+    const fw::DisplaySnapshot now = fw::TakeDisplaySnapshot();
+    const fw::FixedRegion usable = fw::DefineFixedRegion(now, {10, 20, 110, 90}, true);
+    fw::FixedRegion otherLayout = usable;  // defined before a monitor's DPI changed
+    otherLayout.signature += L"|dpi 144";
+    fw::FixedRegion displayGone = usable;
+    displayGone.absolute = false;
+    displayGone.identity = L"\\\\?\\DISPLAY#Gone#0000|";
+    displayGone.anchor = now.monitors.front().rect;
+    displayGone.dpi = now.monitors.front().dpi;
+    const struct {
+        const char* name;
+        fw::FixedRegion region;
+        bool offered;
+        const wchar_t* status;
+    } cases[] = {
+        {"undefined", fw::FixedRegion(), false, L"固定区域：未定义"},
+        {"usable", usable, true, L"固定区域可用："},
+        {"absolute, layout changed", otherLayout, false, L"固定区域已失效："},
+        {"anchored, display gone", displayGone, false, L"固定区域已失效："},
+    };
+    fw::OpenSettings(app_);
+    ASSERT_NE(app_.settings.window, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::StoreFixedRegion(app_.liveConfig, c.region);
+        fw::RefreshSettingsStatus(app_);
+        wchar_t status[256] = {};
+        GetDlgItemTextW(app_.settings.window, fw::SettingsFixedStatus, status, 256);
+        EXPECT_EQ(std::wstring(status).rfind(c.status, 0), 0u) << testing::PrintToString(std::wstring(status));
+        EXPECT_EQ(ItemEnabled(app_, fw::CommandFixedRegion), c.offered);
+
+        fwtest::MessageBoxWatcher boxes(IDNO);
+        fw::DispatchCommand(app_, fw::CommandFixedRegion, nullptr);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return Idle() && (c.offered ? !app_.lastSavedPath.empty() : !boxes.Seen().empty()); }));
+        if (c.offered) {
+            EXPECT_TRUE(boxes.Texts().empty());
+            app_.lastSavedPath.clear();
+        } else {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{
+                                         L"固定区域未定义或已因显示布局变化而失效。现在画框重新定义？此操作仅保存区域，不生成截图。"});
+        }
+    }
+    DestroyWindow(app_.settings.window);
 }
 
 // At the end of the session the running save is given time to finish, so its

@@ -5,12 +5,14 @@
 #include <objbase.h>
 
 #include "config/config_reader.h"
+#include "output/path_utils.h"
 #include "clipboard_helpers.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "review_driving.h"
 #include "wic_png_reader.h"
 
 namespace {
@@ -36,6 +38,25 @@ TEST(OutputsE2E, CopyOnlyModePutsTheImageOnTheClipboardAndWritesNothing) {
     EXPECT_EQ(size.cx, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(size.cy, GetSystemMetrics(SM_CYSCREEN));  // positive: rows bottom-up
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*").empty());
+}
+
+// A save folder on a read-only mount: the review window says that the folder
+// refused the new file, not that encoding failed, and keeps the picture.
+TEST(OutputsE2E, AFolderThatRefusesTheFileIsNamedInTheReviewWindow) {
+    const std::wstring folder = fwtest::EnvVar(L"FW_RO_DIR");
+    if (folder.empty()) GTEST_SKIP() << "FW_RO_DIR is not set";
+    FernwickInstance app;
+    fw::Config config;
+    config.Folder = folder;
+    ASSERT_TRUE(app.StartWith(config));
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    const fwtest::ReviewWindowView review(app.id());
+    ASSERT_TRUE(review.Exists());
+    const std::wstring expected = L"无法在文件夹中创建文件：" + folder + L"\r\n" +
+                                  fw::WindowsErrorText(uint32_t(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED))) +
+                                  L"\r\n当前图像仍保留。请另存为或复制。";
+    EXPECT_TRUE(review.WaitForStatus(expected)) << testing::PrintToString(review.Status());
+    EXPECT_TRUE(fwtest::ListFiles(folder, L"*.png").empty());
 }
 
 TEST(OutputsE2E, AfterCopyPathLeavesTheSavedPathAsText) {

@@ -385,3 +385,42 @@ TEST_F(SettingsE2E, TypedFixedRegionIsStoredShownAndCapturedByItsHotkey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window hidden for a capture comes back in front only when it was in
+// front at the request; otherwise the window the user is in stays the
+// foreground, so that a "current window" capture that follows takes it.
+TEST_F(SettingsE2E, AfterACaptureTheWindowIsActivatedOnlyIfItWasInFront) {
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 500 300 333 211 UserWindow");
+    HWND user = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"UserWindow", other.id());
+    ASSERT_NE(user, nullptr);
+    FernwickInstance app;
+    fw::Config config;
+    config.Pattern = L"{mode}_{w}x{h}";
+    HWND settings = Start(app, config);
+    ASSERT_NE(settings, nullptr);
+    const std::wstring screen =
+        std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+
+    // In front at the request: in front again afterwards.
+    SetForegroundWindow(settings);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == settings; }));
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app.WaitForShots(1), std::vector<std::wstring>{L"fullscreen_" + screen + L".png"});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(settings) && GetForegroundWindow() == settings; }));
+
+    // Behind another program's window: shown again, but that window keeps the
+    // foreground and is what the next "current window" capture takes.
+    SetForegroundWindow(user);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == user; }));
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    ASSERT_EQ(app.WaitForShots(2).size(), 2u);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(settings) != FALSE; }));
+    EXPECT_EQ(GetForegroundWindow(), user);
+    EXPECT_FALSE(fwtest::WaitFor([&] { return GetForegroundWindow() != user; }, 1000)) << "the settings took it";
+    PostMessageW(app.host(), WM_COMMAND, 1004, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::FileExists(app.ShotsFolder() + L"\\window_333x211.png"); }));
+}
+
+}  // namespace

@@ -183,3 +183,84 @@ TEST_F(SettingsInputE2E, BackspaceClearsAHotkeyForGood) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kCtrlShift = MOD_CONTROL | MOD_SHIFT;
+
+// The defaults hold Ctrl+Shift+F2 (region), F3 (fixed region) and F4 (full
+// screen). While a hotkey field has the focus they are the system's again, so
+// that the field takes any combination; they come back when the focus goes.
+TEST_F(SettingsInputE2E, OurOwnHotkeyTypedIntoAHotkeyFieldIsTypedNotCaptured) {
+    FernwickInstance app;
+    HWND settings = Start(app);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 1409u);
+
+    // 上次区域 (action 3), then the region capture's own combination.
+    fwtest::FocusControl(settings, 113);
+    ASSERT_EQ(FocusOf(settings), GetDlgItem(settings, 113));
+    EXPECT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift) == 0; }))
+        << "still held while typing";
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F2});
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        return LOWORD(SendDlgItemMessageW(settings, 113, HKM_GETHOTKEY, 0, 0)) ==
+               MAKEWORD(VK_F2, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    }));
+    EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app.id(), 1000), nullptr) << "a capture started";
+    EXPECT_TRUE(IsWindowVisible(settings));
+
+    // Tab to the next field: still typing, still suspended.
+    fwtest::PressKeys({VK_TAB});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return FocusOf(settings) == GetDlgItem(settings, 114); }));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift), 0u);
+
+    // A click into the folder field ends it: all three are held again, and
+    // the region hotkey captures (the unsaved field changed nothing).
+    fwtest::FocusControl(settings, 120);
+    EXPECT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift) == 1409u; }));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift), 1409u);
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift), 1409u);
+    EXPECT_EQ(fwtest::ControlText(settings, 137), L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。");
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F2});
+    EXPECT_TRUE(fwtest::WaitForOverlayInput(app.id())) << "the hotkey does not work again";
+}
+
+TEST_F(SettingsInputE2E, HotkeysComeBackWhenTheWindowClosesAndARefusedOneIsNamed) {
+    FernwickInstance app;
+    HWND settings = Start(app);
+    ASSERT_NE(settings, nullptr);
+
+    // Closed with the focus in a field: registered again.
+    fwtest::FocusControl(settings, 110);
+    ASSERT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift) == 0; }));
+    PostMessageW(settings, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindowVisible(settings); }));
+    EXPECT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift) == 1409u; }));
+
+    // Another program takes the full-screen combination while the user types:
+    // it cannot come back, and the status line says which action lost it.
+    PostMessageW(app.host(), WM_COMMAND, 1009, 0);
+    ASSERT_EQ(fwtest::WaitForSettingsWindow(app.id()), settings);
+    fwtest::FocusControl(settings, 111);
+    ASSERT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift) == 0; }));
+    fwtest::HotkeyHolder holder(VK_F4, kCtrlShift);
+    ASSERT_TRUE(holder.holding());
+    fwtest::FocusControl(settings, 120);
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        return fwtest::ControlText(settings, 137) ==
+               L"快捷键被系统或其他软件占用（动作 3）。热键状态：已注册 2 / 7 个动作（未绑定的动作可用托盘菜单）。";
+    })) << testing::PrintToString(fwtest::ControlText(settings, 137));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 1409u);
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift), 1409u);
+
+    // Once the other program lets go, saving takes it back and clears the note.
+    holder.Release();
+    fwtest::ClickControl(settings, IDOK);
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。";
+    })) << testing::PrintToString(fwtest::ControlText(settings, 137));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift), 1409u);
+}
+
+}  // namespace

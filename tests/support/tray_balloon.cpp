@@ -10,7 +10,12 @@
 namespace fwtest {
 namespace {
 
-BOOL CALLBACK CollectTooltipText(HWND window, LPARAM data) {
+struct ShownTooltip {
+    HWND window;
+    std::wstring text;
+};
+
+BOOL CALLBACK CollectShownTooltip(HWND window, LPARAM data) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     if (std::wstring(name) != L"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
@@ -19,14 +24,20 @@ BOOL CALLBACK CollectTooltipText(HWND window, LPARAM data) {
     DWORD_PTR length = 0;
     if (SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
                             &length)) {
-        reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(text);
+        reinterpret_cast<std::vector<ShownTooltip>*>(data)->push_back({window, text});
     }
     return TRUE;
 }
 
+std::vector<ShownTooltip> ShownTooltips() {
+    std::vector<ShownTooltip> tips;
+    EnumWindows(CollectShownTooltip, reinterpret_cast<LPARAM>(&tips));
+    return tips;
+}
+
 std::vector<std::wstring> ShownTooltipTexts() {
     std::vector<std::wstring> texts;
-    EnumWindows(CollectTooltipText, reinterpret_cast<LPARAM>(&texts));
+    for (const ShownTooltip& tip : ShownTooltips()) texts.push_back(tip.text);
     return texts;
 }
 
@@ -45,6 +56,14 @@ testing::AssertionResult WaitForBalloon(const std::wstring& text, int timeoutMs)
     failure << "balloons on the screen at the end:";
     for (const std::wstring& other : shown) failure << " " << testing::PrintToString(other);
     return failure;
+}
+
+RECT ShownBalloonRect(const std::wstring& text) {
+    RECT rect = {};
+    for (const ShownTooltip& tip : ShownTooltips()) {
+        if (tip.text == text) GetWindowRect(tip.window, &rect);
+    }
+    return rect;
 }
 
 }  // namespace fwtest

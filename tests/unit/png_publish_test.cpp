@@ -19,7 +19,11 @@ namespace {
 using fwtest::RunInMta;
 
 const std::wstring kEncodeFailed = L"PNG 编码失败：";
+const std::wstring kCreateFailed = L"无法在文件夹中创建文件：";
+const std::wstring kWriteFailed = L"无法在文件夹中写入文件：";
 const std::wstring kSaveFailed = L"文件保存失败：";
+
+std::wstring SystemText(DWORD win32) { return fw::WindowsErrorText(uint32_t(fw::HresultFromWin32(win32))); }
 const std::wstring kRemoteUncertain = L"保存结果待核验：请先检查目标文件，确认后再重试。\r\n";
 const std::wstring kTooManyNames = L"同名文件过多，请更换目录或文件名。";
 
@@ -228,10 +232,17 @@ std::vector<std::wstring> Numbered(int first, int last) {
     return names;
 }
 
+// "{target}" stands for the outcome path, known only once the folder exists.
 std::vector<std::wstring> SaveFailedErrors() {
     // The move reports either code for an existing target, depending on the system.
-    return {kSaveFailed + fw::WindowsErrorText(ERROR_ALREADY_EXISTS),
-            kSaveFailed + fw::WindowsErrorText(ERROR_FILE_EXISTS)};
+    return {kSaveFailed + L"{target}\r\n" + fw::WindowsErrorText(ERROR_ALREADY_EXISTS),
+            kSaveFailed + L"{target}\r\n" + fw::WindowsErrorText(ERROR_FILE_EXISTS)};
+}
+
+std::wstring WithTarget(std::wstring text, const std::wstring& target) {
+    const size_t at = text.find(L"{target}");
+    if (at != std::wstring::npos) text.replace(at, 8, target);
+    return text;
 }
 
 TEST(SavePngFile, PublishesCollidesNumbersAndReplacesAsAsked) {
@@ -263,7 +274,9 @@ TEST(SavePngFile, PublishesCollidesNumbersAndReplacesAsAsked) {
         if (c.errors.empty()) {
             EXPECT_EQ(outcome.error, L"");
         } else {
-            EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), outcome.error), c.errors.end())
+            std::vector<std::wstring> accepted;
+            for (const std::wstring& e : c.errors) accepted.push_back(WithTarget(e, dir / c.path));
+            EXPECT_NE(std::find(accepted.begin(), accepted.end(), outcome.error), accepted.end())
                 << testing::PrintToString(outcome.error);
         }
 
@@ -297,7 +310,9 @@ TEST(SavePngFile, SavingTheSameRequestAgainTakesTheNextNumber) {
     EXPECT_EQ(Sorted(fwtest::ListFiles(dir.path())), Sorted({expected, expected + 3}));
 }
 
-TEST(SavePngFile, FailsToEncodeWithoutLeavingFiles) {
+// The message names the step that failed: a folder that refuses the file is
+// not an encoding problem.
+TEST(SavePngFile, FailsWithoutLeavingFilesAndNamesWhatFailed) {
     fwtest::TempDir dir;
     const fw::ImagePtr image = RandomImage(3, 3, 3);
     const struct {
@@ -306,7 +321,7 @@ TEST(SavePngFile, FailsToEncodeWithoutLeavingFiles) {
         std::wstring error;
     } cases[] = {
         {"missing folder", {5, image, dir / L"missing\\shot.png", false, true},
-         kEncodeFailed + fw::WindowsErrorText(uint32_t(fw::HresultFromWin32(ERROR_PATH_NOT_FOUND)))},
+         kCreateFailed + (dir / L"missing") + L"\r\n" + SystemText(ERROR_PATH_NOT_FOUND)},
         {"no image", {5, nullptr, dir / L"shot.png", false, true},
          kEncodeFailed + fw::WindowsErrorText(uint32_t(E_POINTER))},
     };
@@ -322,15 +337,27 @@ TEST(SavePngFile, FailsToEncodeWithoutLeavingFiles) {
     }
 }
 
-TEST(SavePngFile, UnwritableFolderFailsAtTheTemporaryFile) {
+// A read-only mount: the system refuses the new file itself.
+TEST(SavePngFile, UnwritableFolderIsNamedAsTheFolderThatRefusedTheFile) {
     const std::wstring folder = fwtest::EnvVar(L"FW_RO_DIR");
     if (folder.empty()) GTEST_SKIP() << "FW_RO_DIR is not set";
     const std::vector<std::wstring> before = Sorted(fwtest::ListFiles(folder));
     const fw::SaveOutcome outcome = Save({6, RandomImage(2, 2, 6), folder + L"\\shot.png", false, true});
     EXPECT_FALSE(outcome.published);
-    EXPECT_EQ(outcome.error,
-              kEncodeFailed + fw::WindowsErrorText(uint32_t(fw::HresultFromWin32(ERROR_ACCESS_DENIED))));
+    EXPECT_EQ(outcome.error, kCreateFailed + folder + L"\r\n" + SystemText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Sorted(fwtest::ListFiles(folder)), before);
+}
+
+// A small file system that fills up: the file is created, then writing it
+// fails. Incompressible pixels make the PNG larger than the free space.
+TEST(SavePngFile, AFolderThatRunsOutOfSpaceIsNamedAsTheFolderThatCouldNotBeWritten) {
+    const std::wstring folder = fwtest::EnvVar(L"FW_FULL_DIR");
+    if (folder.empty()) GTEST_SKIP() << "FW_FULL_DIR is not set";
+    const fw::SaveOutcome outcome = Save({7, RandomImage(400, 400, 7), folder + L"\\shot.png", false, true});
+    EXPECT_FALSE(outcome.published);
+    EXPECT_EQ(outcome.path, L"");
+    EXPECT_EQ(outcome.error, kWriteFailed + folder + L"\r\n" + SystemText(ERROR_DISK_FULL));
+    EXPECT_EQ(fwtest::ListFiles(folder), std::vector<std::wstring>()) << "the partial file is removed";
 }
 
 // Temporary names are fixed by process, sequence, tick and attempt: with the
@@ -356,9 +383,8 @@ TEST(SavePngFile, TriesAHundredTemporaryNamesBeforeGivingUp) {
         } else {
             EXPECT_FALSE(outcome.published);
             EXPECT_EQ(outcome.path, L"");
-            const std::wstring exists = kEncodeFailed + fw::WindowsErrorText(uint32_t(fw::HresultFromWin32(ERROR_FILE_EXISTS)));
-            const std::wstring already =
-                kEncodeFailed + fw::WindowsErrorText(uint32_t(fw::HresultFromWin32(ERROR_ALREADY_EXISTS)));
+            const std::wstring exists = kCreateFailed + dir.path() + L"\r\n" + SystemText(ERROR_FILE_EXISTS);
+            const std::wstring already = kCreateFailed + dir.path() + L"\r\n" + SystemText(ERROR_ALREADY_EXISTS);
             EXPECT_TRUE(outcome.error == exists || outcome.error == already) << testing::PrintToString(outcome.error);
         }
         EXPECT_EQ(Sorted(fwtest::ListFiles(dir.path())), Sorted(expected));
@@ -386,7 +412,7 @@ TEST(SavePngFile, AFailedMoveOnANetworkDriveIsUncertain) {
         EXPECT_EQ(outcome.uncertain, remote);
         EXPECT_EQ(outcome.path, dir / L"shot.png");
         EXPECT_EQ(asked, dir.path().substr(0, 3));
-        const std::wstring prefix = remote ? kRemoteUncertain : kSaveFailed;
+        const std::wstring prefix = remote ? kRemoteUncertain : kSaveFailed + (dir / L"shot.png") + L"\r\n";
         EXPECT_TRUE(outcome.error == prefix + fw::WindowsErrorText(ERROR_ALREADY_EXISTS) ||
                     outcome.error == prefix + fw::WindowsErrorText(ERROR_FILE_EXISTS))
             << testing::PrintToString(outcome.error);
@@ -402,8 +428,9 @@ TEST(SavePngFile, AMoveOntoAFolderFailsAndCleansUp) {
     EXPECT_FALSE(outcome.published);
     EXPECT_FALSE(outcome.uncertain);
     EXPECT_EQ(outcome.path, dir / L"shot.png");
-    EXPECT_EQ(outcome.error.rfind(kSaveFailed, 0), 0u) << testing::PrintToString(outcome.error);
-    EXPECT_GT(outcome.error.size(), kSaveFailed.size());
+    const std::wstring named = kSaveFailed + (dir / L"shot.png") + L"\r\n";
+    EXPECT_EQ(outcome.error.rfind(named, 0), 0u) << testing::PrintToString(outcome.error);
+    EXPECT_GT(outcome.error.size(), named.size());
     EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::wstring>());
     EXPECT_EQ(GetFileAttributesW((dir / L"shot.png").c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
 }
