@@ -501,7 +501,7 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(colours, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
     ASSERT_EQ(editor_->Focus(), colours);
-    for (const WORD key : {'H', 'B'}) fwtest::PressKeys({key});
+    for (const WORD key : {'D', 'B'}) fwtest::PressKeys({key});
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
     ASSERT_TRUE(editor_->Exists());
