@@ -3,12 +3,32 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/tray_icon.h"
+#include "editor/annotation_document.h"
 #include "editor/editor_window.h"
 #include "output/review_window.h"
 #include "ui/settings_window.h"
 #include "ui/window_placement.h"
 
 namespace fw {
+
+namespace {
+
+struct ExitQuestion {
+    HWND owner;
+    const wchar_t* text;
+    UINT defaultButton;
+};
+
+// Marks the user has drawn and not yet saved are named, and kept unless
+// the user says otherwise.
+ExitQuestion ExitQuestionFor(const App& app) {
+    if (app.editor.window && app.editor.document && IsModified(*app.editor.document, app.resultImage)) {
+        return {app.editor.window, L"放弃当前标注并退出 Fernwick？", MB_DEFBUTTON2};
+    }
+    return {app.review ? app.review : app.host, L"结束当前任务并退出 Fernwick？已保存的文件会保留。", MB_DEFBUTTON1};
+}
+
+}  // namespace
 
 void RequestExit(App& app) {
     if (app.saveDialogOpen) {
@@ -20,9 +40,9 @@ void RequestExit(App& app) {
         // The countdown holds still while the question is open, so that the
         // capture at zero cannot take the question's owner away.
         app.exitQuestionOpen = true;
-        const int answer = MessageBoxW(app.review ? app.review : app.host,
-                                       L"结束当前任务并退出 Fernwick？已保存的文件会保留。", L"Fernwick",
-                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+        const ExitQuestion question = ExitQuestionFor(app);
+        const int answer = MessageBoxW(question.owner, question.text, L"Fernwick",
+                                       MB_YESNO | MB_ICONQUESTION | question.defaultButton);
         app.exitQuestionOpen = false;
         // No answer at all when something else ended the task and took the
         // box's owner with it: nothing is left to ask about, so the exit stands.

@@ -62,13 +62,16 @@ inline constexpr std::array<AnnotationChoice, 11> kAnnotationTools = {{
     {L"序号", ToolStep},
     {L"选择", ToolSelect},
 }};
-inline constexpr std::array<AnnotationChoice, 5> kAnnotationColors = {{
+inline constexpr std::array<AnnotationChoice, 6> kAnnotationColors = {{
     {L"红色", RGB(235, 45, 45)},
     {L"蓝色", RGB(30, 100, 240)},
     {L"绿色", RGB(20, 160, 65)},
     {L"黑色", RGB(0, 0, 0)},
     {L"白色", RGB(255, 255, 255)},
+    {L"黄色", RGB(255, 230, 0)},
 }};
+// The highlighter's colour when it is first chosen over the untouched red.
+inline constexpr int kHighlighterColorIndex = 5;
 inline constexpr std::array<AnnotationChoice, 4> kAnnotationWidths = {{
     {L"线宽 1", 1},
     {L"线宽 3", 3},

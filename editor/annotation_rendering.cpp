@@ -53,9 +53,13 @@ void DrawWithPen(HDC dc, const Annotation& a, const RECT& box) {
     ScopedSelect selectedPen(dc, pen.get());
     ScopedSelect selectedBrush(dc, a.tool == ToolRectangle ? GetStockObject(NULL_BRUSH) : brush.get());
     switch (a.tool) {
-        case ToolRectangle:
-            if (!BoxEmpty(box)) Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        case ToolRectangle: {
+            // Its own box, not the part on the picture: an edge beyond the
+            // picture is cut off rather than drawn anew at the picture's edge.
+            const RECT own = AnnotationBox(a);
+            if (!BoxEmpty(own)) Rectangle(dc, own.left, own.top, own.right, own.bottom);
             break;
+        }
         case ToolSolid:
             if (!BoxEmpty(box)) FillRect(dc, &box, static_cast<HBRUSH>(brush.get()));
             break;
@@ -71,7 +75,8 @@ void DrawWithPen(HDC dc, const Annotation& a, const RECT& box) {
     }
 }
 
-void DrawEllipse(HDC dc, const Annotation& a, const RECT& box) {
+void DrawEllipse(HDC dc, const Annotation& a) {
+    const RECT box = AnnotationBox(a);  // as the rectangle: cut, never squeezed
     if (BoxEmpty(box)) return;
     UniqueGdiObject pen(CreatePen(PS_SOLID, std::clamp(a.width, 1, 12), a.color));
     if (!pen) throw std::bad_alloc();
@@ -138,9 +143,9 @@ void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t h
         case ToolMosaic:
             // The mosaic reads the bytes, so earlier GDI drawing must be there.
             FlushGdi();
-            if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box);
+            if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box, {AnnotationBox(a).left, AnnotationBox(a).top});
             break;
-        case ToolEllipse: DrawEllipse(surface.dc(), a, box); break;
+        case ToolEllipse: DrawEllipse(surface.dc(), a); break;
         case ToolLine:
         case ToolPen:
             // Drawn on the bytes: earlier GDI drawing must be there first.
@@ -158,6 +163,10 @@ void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t h
 }
 
 }  // namespace
+
+RECT AnnotationBox(const Annotation& a) {
+    return {std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1)};
+}
 
 RECT ClampedAnnotationBox(const Annotation& a, int32_t width, int32_t height) {
     return {std::max(std::min(a.x0, a.x1), 0), std::max(std::min(a.y0, a.y1), 0),
@@ -190,11 +199,24 @@ UniqueGdiObject CreateAnnotationFont(int32_t fontSize) {
                                        DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei UI"));
 }
 
-void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box) {
-    for (LONG top = box.top; top < box.bottom; top += kMosaicBlock) {
-        const LONG bottom = std::min<LONG>(top + kMosaicBlock, box.bottom);
-        for (LONG left = box.left; left < box.right; left += kMosaicBlock) {
-            const LONG right = std::min<LONG>(left + kMosaicBlock, box.right);
+namespace {
+
+// The first grid line at or before value, for a grid of blocks from origin.
+LONG GridStart(LONG value, LONG origin) {
+    const int64_t offset = int64_t(value) - origin;
+    const int64_t blocks = offset >= 0 ? offset / kMosaicBlock : -((-offset + kMosaicBlock - 1) / kMosaicBlock);
+    return static_cast<LONG>(origin + blocks * kMosaicBlock);
+}
+
+}  // namespace
+
+void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box, POINT grid) {
+    for (LONG rowStart = GridStart(box.top, grid.y); rowStart < box.bottom; rowStart += kMosaicBlock) {
+        const LONG top = std::max<LONG>(rowStart, box.top);
+        const LONG bottom = std::min<LONG>(rowStart + kMosaicBlock, box.bottom);
+        for (LONG columnStart = GridStart(box.left, grid.x); columnStart < box.right; columnStart += kMosaicBlock) {
+            const LONG left = std::max<LONG>(columnStart, box.left);
+            const LONG right = std::min<LONG>(columnStart + kMosaicBlock, box.right);
             uint64_t sum[3] = {0, 0, 0};
             for (LONG y = top; y < bottom; ++y) {
                 const uint8_t* p = bits + size_t(y) * stride + size_t(left) * 4;

@@ -36,8 +36,12 @@ void RenderMarksInto(const Image& source, const std::vector<PlacedMark>& marks, 
 // drawing itself. The editor lets it go when it closes.
 void ReleaseRenderSurface();
 
-// The box the rectangle, mosaic and solid tools cover, cut at the picture's
-// edges; right and bottom exclusive. Inverted when wholly outside.
+// The box a box-shaped mark spans between its two points, right and bottom
+// exclusive, whether or not it lies on the picture: rectangles, ellipses and
+// the mosaic's grid keep this geometry and are only cut at the picture's edge.
+RECT AnnotationBox(const Annotation& a);
+// That box cut at the picture's edges: the pixels the mosaic and solid tools
+// cover. Inverted when wholly outside.
 RECT ClampedAnnotationBox(const Annotation& a, int32_t width, int32_t height);
 
 // The arrow's filled head, tip first; false for an arrow of no length.
@@ -62,7 +66,8 @@ void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const u
 int32_t AnnotationFontHeight(int32_t fontSize);
 UniqueGdiObject CreateAnnotationFont(int32_t fontSize);
 
-// Pixelates box in blocks on a grid from its top-left corner; alpha untouched.
-void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box);
+// Pixelates box in blocks on a grid through grid (the mosaic's own corner,
+// which may lie off the picture); blocks are cut at box. Alpha untouched.
+void MosaicPixels(uint8_t* bits, size_t stride, const RECT& box, POINT grid);
 
 }  // namespace fw

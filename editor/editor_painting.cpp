@@ -34,10 +34,43 @@ void PaintStrokePreview(const Annotation& pending, HDC dc, const RECT& rect, con
     Polyline(dc, shown.data(), static_cast<int>(shown.size()));
 }
 
+// A mark drawn over a picture on the screen, as it will be drawn into it:
+// only the part of the picture the mark covers is drawn again, so this
+// costs what the mark costs.
+void PaintMarkOver(HDC dc, const RECT& rect, const Image& under, const Annotation& mark) {
+    RECT box = AnnotationBounds(mark);
+    box.left = std::max<LONG>(box.left, 0);
+    box.top = std::max<LONG>(box.top, 0);
+    box.right = std::min<LONG>(box.right, under.width);
+    box.bottom = std::min<LONG>(box.bottom, under.height);
+    if (box.left >= box.right || box.top >= box.bottom) return;
+    const int32_t width = box.right - box.left;
+    const int32_t height = box.bottom - box.top;
+    ImagePtr crop = CreateImage(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(crop->Row(y), under.Row(box.top + y) + size_t(box.left) * 4, size_t(width) * 4);
+    }
+    const PlacedMark local = {1, MovedAnnotation(mark, -box.left, -box.top)};
+    const ImagePtr drawn = RenderMarks(*crop, {local});
+    const POINT topLeft = ImageToClient(rect, under.width, under.height, {box.left, box.top});
+    const POINT bottomRight = ImageToClient(rect, under.width, under.height, {box.right, box.bottom});
+    StretchImage(dc, *drawn, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+}
+
 void PaintDragPreview(const EditorState& editor, HDC dc, const RECT& rect) {
     const Image& image = *editor.document->current;
     const Annotation& pending = editor.pending;
-    if (pending.tool == ToolPen || pending.tool == ToolHighlighter) {
+    if (pending.tool == ToolHighlighter) {
+        // The pixels under the stroke as they will be: multiplied, not covered.
+        if (pending.points.size() < 2) return;
+        try {
+            PaintMarkOver(dc, rect, image, pending);
+        } catch (...) {
+            PaintStrokePreview(pending, dc, rect, image);  // without room, at least the path
+        }
+        return;
+    }
+    if (pending.tool == ToolPen) {
         PaintStrokePreview(pending, dc, rect, image);
         return;
     }
@@ -65,10 +98,13 @@ RECT ShownBounds(const Annotation& mark, const RECT& rect, const Image& image) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-// The selection's dashed frame, on the screen only.
-void PaintSelectionFrame(HDC dc, const RECT& frame) {
+// The selection's dashed frame, on the screen only, and on the picture only:
+// around a mark at the picture's edge it never paints into the margin.
+void PaintSelectionFrame(HDC dc, const RECT& picture, const RECT& frame) {
     UniqueGdiObject pen(CreatePen(PS_DASH, 1, kOutlineColor));
     if (!pen) return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
     ScopedSelect selectedPen(dc, pen.get());
     ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
     const int oldMode = SetBkMode(dc, OPAQUE);
@@ -76,34 +112,19 @@ void PaintSelectionFrame(HDC dc, const RECT& frame) {
     Rectangle(dc, frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2);
     SetBkColor(dc, oldBack);
     SetBkMode(dc, oldMode);
+    RestoreDC(dc, saved);
 }
 
-// The moving mark over the picture without it: only the part of the picture
-// the mark covers is drawn again, so a move costs what the mark costs.
+// The moving mark over the picture without it.
 void PaintMovingMark(const EditorState& editor, HDC dc, const RECT& rect) {
     const Image& under = *editor.withoutMoving;
     const Annotation moved = MovedAnnotation(editor.moveMark, editor.moveOffset.x, editor.moveOffset.y);
-    RECT box = AnnotationBounds(moved);
-    box.left = std::max<LONG>(box.left, 0);
-    box.top = std::max<LONG>(box.top, 0);
-    box.right = std::min<LONG>(box.right, under.width);
-    box.bottom = std::min<LONG>(box.bottom, under.height);
     // Without room for the copy the frame alone shows where the mark goes.
-    if (box.left < box.right && box.top < box.bottom) try {
-        const int32_t width = box.right - box.left;
-        const int32_t height = box.bottom - box.top;
-        ImagePtr crop = CreateImage(width, height);
-        for (int32_t y = 0; y < height; ++y) {
-            std::memcpy(crop->Row(y), under.Row(box.top + y) + size_t(box.left) * 4, size_t(width) * 4);
-        }
-        const PlacedMark local = {1, MovedAnnotation(moved, -box.left, -box.top)};
-        const ImagePtr drawn = RenderMarks(*crop, {local});
-        const POINT topLeft = ImageToClient(rect, under.width, under.height, {box.left, box.top});
-        const POINT bottomRight = ImageToClient(rect, under.width, under.height, {box.right, box.bottom});
-        StretchImage(dc, *drawn, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    try {
+        PaintMarkOver(dc, rect, under, moved);
     } catch (...) {
     }
-    PaintSelectionFrame(dc, ShownBounds(moved, rect, under));
+    PaintSelectionFrame(dc, rect, ShownBounds(moved, rect, under));
 }
 
 const Annotation* SelectedMark(const EditorState& editor, std::vector<PlacedMark>& marks) {
@@ -138,7 +159,7 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
     if (editor.dragging) PaintDragPreview(editor, dc, rect);
     std::vector<PlacedMark> marks;
     if (const Annotation* selected = SelectedMark(editor, marks)) {
-        PaintSelectionFrame(dc, ShownBounds(*selected, rect, *picture));
+        PaintSelectionFrame(dc, rect, ShownBounds(*selected, rect, *picture));
     }
 }
 

@@ -33,6 +33,12 @@ struct EditorState {
     COLORREF customColor = 0;
     std::array<COLORREF, 16> dialogColors = {};  // the dialog's row of kept colours
     bool colorDialogQueued = false;
+    // The highlighter starts in yellow once, unless a colour was chosen before.
+    bool colorChosen = false;
+    bool highlighterChosen = false;
+
+    // The button the mouse pressed: its click gives the keys back to the editor.
+    HWND pressedButton = nullptr;
 };
 
 }  // namespace fw

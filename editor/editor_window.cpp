@@ -17,11 +17,11 @@
 #include "editor/editor_geometry.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_painting.h"
+#include "editor/editor_save_as.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
 #include "output/clipboard_action.h"
 #include "output/review_window.h"
-#include "output/save_as_dialog.h"
 #include "output/save_job.h"
 #include "pin/pin_window.h"
 #include "ui/controls.h"
@@ -39,7 +39,7 @@ std::vector<std::wstring> ChoiceLabels(const std::array<AnnotationChoice, N>& ch
     return labels;
 }
 
-constexpr int kCustomColorIndex = 5;  // after the five fixed colours
+constexpr int kCustomColorIndex = static_cast<int>(kAnnotationColors.size());  // after the fixed colours
 constexpr UINT WM_EDITOR_CUSTOM_COLOR = WM_APP + 21;
 constexpr const wchar_t* kHint =
     L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除";
@@ -166,6 +166,8 @@ void CancelMove(App& app, HWND window) {
 void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
     if (!editor.document || !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam))) return;
+    // Whatever the press places, the editor's keys act next, not the text box.
+    SetFocus(window);
     const POINT point = MappedPoint(app, window, lParam);
     const int tool = ChosenTool(window);
     if (tool == ToolSelect) {
@@ -197,7 +199,6 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
         return;
     }
     if (IsStroke(pending.tool)) pending.points.push_back(point);
-    SetFocus(window);
     SetCapture(window);
     editor.dragging = GetCapture() == window;
 }
@@ -254,14 +255,11 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     FollowPointer(editor.pending, MappedPoint(app, window, lParam));
     editor.dragging = false;
     ReleaseCapture();
-    const Annotation& pending = editor.pending;
-    const bool drawn = IsStroke(pending.tool) ? pending.points.size() >= 2
-                                              : pending.x1 != pending.x0 || pending.y1 != pending.y0;
-    if (!drawn) {
+    if (!GestureMakesMark(editor.pending)) {
         Repaint(window);
         return;
     }
-    Annotation finished = pending;
+    Annotation finished = editor.pending;
     finished.text.clear();
     ReleaseViewForRender(editor);
     AddAnnotation(*editor.document, finished);
@@ -272,13 +270,6 @@ void CancelDrag(App& app, HWND window) {
     app.editor.dragging = false;
     ReleaseCapture();
     Repaint(window);
-}
-
-// The annotated picture becomes the task's result and the editor goes.
-void OutputResult(App& app) {
-    app.resultImage = app.editor.document->current;
-    CloseEditor(app);
-    ShowPinsAfterCapture(app);
 }
 
 // False when the user keeps the annotations.
@@ -294,8 +285,20 @@ bool Discard(App& app) {
     return true;
 }
 
+// The first choice of the highlighter in an editor turns the untouched red
+// into yellow, the colour people expect of it; any colour chosen stands.
+void OnToolChosen(App& app, HWND window) {
+    EditorState& editor = app.editor;
+    if (ChosenTool(window) != ToolHighlighter || editor.highlighterChosen) return;
+    editor.highlighterChosen = true;
+    if (editor.colorChosen) return;
+    editor.colorIndex = kHighlighterColorIndex;
+    SendDlgItemMessageW(window, EditorColorId, CB_SETCURSEL, kHighlighterColorIndex, 0);
+}
+
 void ChooseToolByKey(App& app, HWND window, int tool) {
     SendDlgItemMessageW(window, EditorToolId, CB_SETCURSEL, static_cast<WPARAM>(tool), 0);
+    OnToolChosen(app, window);
     if (tool != ToolSelect && app.editor.selected) {
         app.editor.selected = 0;
         Repaint(window);
@@ -360,6 +363,7 @@ void OnColorChosen(App& app, HWND window, int notification) {
     const bool dropped = SendDlgItemMessageW(window, EditorColorId, CB_GETDROPPEDSTATE, 0, 0) != 0;
     const bool final = notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped);
     if (!final || selection < 0) return;
+    editor.colorChosen = true;
     if (selection != kCustomColorIndex) {
         editor.colorIndex = selection;
         return;
@@ -403,9 +407,42 @@ void AskCustomColor(App& app, HWND window) {
     SendDlgItemMessageW(window, EditorColorId, CB_SETCURSEL, kCustomColorIndex, 0);
 }
 
-void OnCommand(App& app, HWND window, int id, int notification) {
+bool IsEditorButton(int id) { return id >= EditorUndoId && id <= EditorCloseId; }
+
+// A press on one of our buttons with the mouse; its click hands the focus back.
+void OnParentNotify(App& app, HWND window, WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) != WM_LBUTTONDOWN) return;
+    const POINT point = MessagePoint(lParam);
+    HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    app.editor.pressedButton = child && child != window && IsEditorButton(GetDlgCtrlID(child)) ? child : nullptr;
+}
+
+void OnButton(App& app, HWND window, int id, HWND button) {
+    const bool byMouse = button && button == app.editor.pressedButton;
+    app.editor.pressedButton = nullptr;
+    EditorCommand(app, id);
+    // After a click every key is the editor's again (Enter saves); a button
+    // reached with Tab keeps the focus, so that it presses again.
+    if (byMouse && app.editor.window == window && GetFocus() == button) SetFocus(window);
+}
+
+void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
     if (id == EditorColorId) {
         OnColorChosen(app, window, notification);
+        return;
+    }
+    if (id == EditorToolId) {
+        const bool dropped = SendDlgItemMessageW(window, EditorToolId, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        if (notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped)) OnToolChosen(app, window);
+        return;
+    }
+    if (id == IDOK) {
+        // Dialog navigation turns Enter on a focused button into this: the
+        // button is pressed, as in a dialog. Elsewhere (the text box) it
+        // is the box's.
+        HWND focus = GetFocus();
+        const int focused = focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0;
+        if (IsEditorButton(focused)) OnButton(app, window, focused, nullptr);
         return;
     }
     if (id == IDCANCEL) {
@@ -419,13 +456,16 @@ void OnCommand(App& app, HWND window, int id, int notification) {
         }
         return;
     }
-    if (id >= EditorUndoId && id <= EditorCloseId) EditorCommand(app, id);
+    if (IsEditorButton(id)) OnButton(app, window, id, control);
 }
 
 // True when the message needs no default processing.
 bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMMAND: OnCommand(app, window, LOWORD(wParam), HIWORD(wParam)); return true;
+        case WM_COMMAND:
+            OnCommand(app, window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return true;
+        case WM_PARENTNOTIFY: OnParentNotify(app, window, wParam, lParam); return false;
         case WM_EDITOR_CUSTOM_COLOR: AskCustomColor(app, window); return true;
         case WM_CLOSE: EditorCommand(app, EditorCloseId); return true;
         case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return true;
@@ -489,6 +529,9 @@ void OpenEditor(App& app, const ImagePtr& image) {
         app.editor.colorIndex = 0;
         app.editor.customColorChosen = false;
         app.editor.colorDialogQueued = false;
+        app.editor.colorChosen = false;
+        app.editor.highlighterChosen = false;
+        app.editor.pressedButton = nullptr;
         CreateEditorControls(app, window);
         // The controls were made for the system DPI; the monitor may have another.
         const int dpi = WindowDpi(app, window);
@@ -520,6 +563,12 @@ void CloseEditor(App& app) {
     ReleaseRenderSurface();
 }
 
+void OutputEditorResult(App& app) {
+    app.resultImage = app.editor.document->current;
+    CloseEditor(app);
+    ShowPinsAfterCapture(app);
+}
+
 void BringEditorToFront(App& app) {
     HWND window = app.editor.window;
     if (!window) return;
@@ -532,35 +581,40 @@ void EditorCommand(App& app, int id) {
     EditorState& editor = app.editor;
     if (!editor.window || !editor.document) return;
     switch (id) {
+        // While the button is held for a drag or a move, the history stays
+        // as the gesture found it: its release commits against that.
         case EditorUndoId:
+            if (editor.dragging || editor.moving) break;
             ReleaseViewForRender(editor);
             Undo(*editor.document);
             DropStaleSelection(editor);
             Repaint(editor.window);
             break;
         case EditorRedoId:
+            if (editor.dragging || editor.moving) break;
             ReleaseViewForRender(editor);
             Redo(*editor.document);
             DropStaleSelection(editor);
             Repaint(editor.window);
             break;
         case EditorSaveId:
-            OutputResult(app);
+            if (app.taskConfig.SaveMode == SaveModeAskPath) {
+                EditorSaveAs(app);
+                break;
+            }
+            OutputEditorResult(app);
             OutputBySaveMode(app);
             break;
-        case EditorSaveAsId:
-            OutputResult(app);
-            ShowSaveAsDialog(app);
-            break;
+        case EditorSaveAsId: EditorSaveAs(app); break;
         case EditorCopyId:
-            OutputResult(app);
+            OutputEditorResult(app);
             StartClipboardAction(app, ClipboardImage, true, L"");
             break;
         case EditorPinId: {
             // A pin that cannot be made leaves the editor and its history.
             const ImagePtr picture = editor.document->current;
             if (!CreatePin(app, picture) || !editor.document) break;
-            OutputResult(app);
+            OutputEditorResult(app);
             EndTask(app);
             break;
         }

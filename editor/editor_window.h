@@ -37,6 +37,8 @@ constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctr
 void OpenEditor(App& app, const ImagePtr& image);
 // Destroys the window and the document; nothing happens without an editor.
 void CloseEditor(App& app);
+// The annotated picture becomes the task's result and the editor goes.
+void OutputEditorResult(App& app);
 // Restores a minimised editor and brings it in front (a capture request is
 // refused while it is open: the user must find what holds the task).
 void BringEditorToFront(App& app);

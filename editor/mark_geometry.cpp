@@ -29,6 +29,20 @@ bool AppendStrokePoint(std::vector<POINT>& points, POINT p) {
 
 int32_t HighlighterWidth(int32_t width) { return std::max(12, 4 * width); }
 
+bool GestureMakesMark(const Annotation& pending) {
+    switch (pending.tool) {
+        case ToolRectangle:
+        case ToolEllipse:
+        case ToolMosaic:
+        case ToolSolid: return pending.x1 != pending.x0 && pending.y1 != pending.y0;
+        case ToolPen: return !pending.points.empty();
+        case ToolHighlighter: return pending.points.size() >= 2;
+        case ToolText:
+        case ToolStep: return true;
+        default: return pending.x1 != pending.x0 || pending.y1 != pending.y0;
+    }
+}
+
 int32_t StepMarkDiameter(int32_t fontSize) { return int32_t(int64_t(fontSize) * 16 / 10); }
 
 RECT StepMarkBox(const Annotation& a) {
@@ -58,12 +72,26 @@ RECT PointBox(POINT p) { return {p.x, p.y, p.x + 1, p.y + 1}; }
 // long as any part of one lies on the picture.
 std::vector<RECT> Anchors(const Annotation& a, const RECT& bounds) {
     switch (a.tool) {
-        // Outlines of boxes are cut at the picture's edges and drawn there,
-        // so any overlap of the box with the picture shows.
-        case ToolRectangle:
-        case ToolEllipse:
+        // Filled boxes show wherever they overlap the picture.
         case ToolSolid:
         case ToolMosaic: return {SpannedBox(a)};
+        // Outlines keep their geometry and are cut at the picture's edge: a
+        // box around the whole picture shows nothing, so one of the lines
+        // must stay on it.
+        case ToolRectangle: {
+            const RECT box = SpannedBox(a);
+            return {{box.left, box.top, box.right, box.top + 1},
+                    {box.left, box.bottom - 1, box.right, box.bottom},
+                    {box.left, box.top, box.left + 1, box.bottom},
+                    {box.right - 1, box.top, box.right, box.bottom}};
+        }
+        case ToolEllipse: {
+            // Where the ellipse touches its box, in the middle of each side.
+            const RECT box = SpannedBox(a);
+            const LONG cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+            return {PointBox({box.left, cy}), PointBox({box.right - 1, cy}), PointBox({cx, box.top}),
+                    PointBox({cx, box.bottom - 1})};
+        }
         case ToolText: return {bounds};
         case ToolStep: {
             // The square inside the circle is all covered.

@@ -24,6 +24,11 @@ bool AppendStrokePoint(std::vector<POINT>& points, POINT p);
 // the pen's 1 ... 12.
 int32_t HighlighterWidth(int32_t width);
 
+// Whether a finished drag or click of the pending mark adds anything: a box
+// needs width and height, a line or arrow length; a pen click is a dot; a
+// highlighter needs a stroke. Text and step marks are placed by a click.
+bool GestureMakesMark(const Annotation& pending);
+
 // The step mark's circle: D = floor(1.6 × font size), in the box
 // (x − D/2, y − D/2) to (x − D/2 + D, y − D/2 + D) around its centre x0, y0.
 int32_t StepMarkDiameter(int32_t fontSize);

@@ -84,7 +84,9 @@ bool Hits(const Annotation& a, POINT p, int32_t tolerance, int32_t width, int32_
         }
         case ToolRectangle:
         case ToolEllipse: {
-            const RECT box = ClampedAnnotationBox(a, width, height);
+            // The outline as drawn: its own box, edges beyond the picture
+            // cut away rather than moved onto the picture's edge.
+            const RECT box = AnnotationBox(a);
             if (box.left >= box.right || box.top >= box.bottom) return false;
             const double d = a.tool == ToolRectangle ? BoxOutlineDistance(p, box) : EllipseOutlineDistance(p, box);
             return d <= halfPen + reach;

@@ -10,8 +10,8 @@
 namespace fw {
 
 // The id of the topmost mark within tolerance picture pixels of its drawn
-// pixels on a width × height picture (boxes are cut at its edges, as they
-// are drawn), or anywhere inside the filled kinds (solid box, mosaic, text
+// pixels on a width × height picture (outlines in their own geometry,
+// filled boxes cut at its edges, as they are drawn), or anywhere inside the filled kinds (solid box, mosaic, text
 // box, step mark); 0 when none. The window turns its 4 screen pixels into
 // picture pixels by the scale it shows the picture at.
 uint32_t HitTestMark(const std::vector<PlacedMark>& marks, POINT p, int32_t tolerance, int32_t width, int32_t height);

@@ -34,21 +34,14 @@ std::wstring ProposedSaveAsName(const App& app) {
     }
 }
 
-void ShowSaveAsDialog(App& app) {
-    if (!app.resultImage || SaveRunning(app) || app.saveDialogOpen) return;
-    if (app.savedInTask) {
-        ShowInfo(L"图片已保存。可重试剪贴板操作，或关闭此结果。");
-        return;
-    }
-    ShowReviewWindow(app);
-
+SaveAsChoice AskSaveAsPath(App& app, HWND owner) {
     std::vector<wchar_t> file(kFileBufferChars, L'\0');
     const std::wstring proposed = ProposedSaveAsName(app);
     std::copy_n(proposed.begin(), std::min(proposed.size(), kFileBufferChars - 1), file.begin());
     static constexpr wchar_t kFilter[] = L"PNG 图片 (*.png)\0*.png\0";
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = app.review;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = kFilter;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(kFileBufferChars);
@@ -63,31 +56,54 @@ void ShowSaveAsDialog(App& app) {
         ModalDialogScope open(app);
         chosen = GetSaveFileNameW(&dialog);
     }
+    SaveAsChoice choice;
     if (!chosen) {
-        SetReviewStatus(app, CommDlgExtendedError() != 0 ? L"保存对话框无法打开。请重试或复制图片。"
-                                                         : L"已取消选路径；当前结果仍保留，可另存为、复制或关闭。");
-        return;
+        choice.answer = CommDlgExtendedError() != 0 ? SaveAsAnswer::Failed : SaveAsAnswer::Cancelled;
+        return choice;
     }
-    const std::wstring path(file.data());
-    if (!IsPngFileName(path)) {
-        SetReviewStatus(app, L"只支持 PNG，请使用 .png 扩展名后重新选择。");
-        return;
+    choice.path = file.data();
+    if (!IsPngFileName(choice.path)) {
+        choice.answer = SaveAsAnswer::NotPng;
+        return choice;
     }
-    if (GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        StartSave(app, path, false, false);
-        return;
+    if (GetFileAttributesW(ExtendedLengthPath(choice.path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        choice.answer = SaveAsAnswer::Chosen;
+        return choice;
     }
     int answer = IDNO;
     {
         ModalDialogScope open(app);
-        const std::wstring question = L"文件已经存在，确认替换？\r\n\r\n" + path;
-        answer = MessageBoxW(app.review, question.c_str(), L"Fernwick · 确认覆盖",
-                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        const std::wstring question = L"文件已经存在，确认替换？\r\n\r\n" + choice.path;
+        answer = MessageBoxW(owner, question.c_str(), L"Fernwick · 确认覆盖", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     }
-    if (answer == IDYES) {
-        StartSave(app, path, false, true);
+    choice.answer = answer == IDYES ? SaveAsAnswer::Chosen : SaveAsAnswer::KeptExisting;
+    choice.replace = answer == IDYES;
+    return choice;
+}
+
+const wchar_t* SaveAsStatus(SaveAsAnswer answer) {
+    switch (answer) {
+        case SaveAsAnswer::Failed: return L"保存对话框无法打开。请重试或复制图片。";
+        case SaveAsAnswer::Cancelled: return L"已取消选路径；当前结果仍保留，可另存为、复制或关闭。";
+        case SaveAsAnswer::NotPng: return L"只支持 PNG，请使用 .png 扩展名后重新选择。";
+        case SaveAsAnswer::KeptExisting: return L"已取消覆盖；原文件和当前结果均保留。";
+        case SaveAsAnswer::Chosen: break;
+    }
+    return L"";
+}
+
+void ShowSaveAsDialog(App& app) {
+    if (!app.resultImage || SaveRunning(app) || app.saveDialogOpen) return;
+    if (app.savedInTask) {
+        ShowInfo(L"图片已保存。可重试剪贴板操作，或关闭此结果。");
+        return;
+    }
+    ShowReviewWindow(app);
+    const SaveAsChoice choice = AskSaveAsPath(app, app.review);
+    if (choice.answer == SaveAsAnswer::Chosen) {
+        StartSave(app, choice.path, false, choice.replace);
     } else {
-        SetReviewStatus(app, L"已取消覆盖；原文件和当前结果均保留。");
+        SetReviewStatus(app, SaveAsStatus(choice.answer));
     }
 }
 

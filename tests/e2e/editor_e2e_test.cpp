@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
@@ -23,6 +24,7 @@
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "save_dialog_driving.h"
 #include "settings_driving.h"
 #include "wic_png_reader.h"
 
@@ -402,6 +404,10 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
         fwtest::PressKeys({k.key});
         EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == k.tool; })) << char(k.key);
     }
+    // The highlighter's first choice turned the untouched red into yellow;
+    // red chosen again stands when the highlighter is chosen once more.
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 5);
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 0));
     // Each tool chosen by its key, then one drag, or one click where the
     // gesture starts and ends at the same point: the newer tools first, the
     // older ones beside them, then the solid box selected (its frame is for
@@ -495,7 +501,7 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return SendMessageW(colours, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
     ASSERT_EQ(editor_->Focus(), colours);
-    for (const WORD key : {'H', 'B'}) fwtest::PressKeys({key});
+    for (const WORD key : {'D', 'B'}) fwtest::PressKeys({key});
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
     ASSERT_TRUE(editor_->Exists());
@@ -580,14 +586,14 @@ TEST_F(EditorE2E, CustomColourFromTheSystemDialog) {
     OpenEditor();
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
     // Cancelled: the previous colour stays chosen.
-    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    ClickListItem(editor_->window(), fw::EditorColorId, 6);
     HWND dialog = WaitForColourDialog(editor_->window());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
     ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDCANCEL));
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorColorId) == 2; }));
 
-    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    ClickListItem(editor_->window(), fw::EditorColorId, 6);
     dialog = WaitForColourDialog(editor_->window());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
@@ -595,9 +601,9 @@ TEST_F(EditorE2E, CustomColourFromTheSystemDialog) {
     TypeInto(dialog, 707, L"52");
     TypeInto(dialog, 708, L"86");
     ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDOK));
-    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 5);
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 6);
     wchar_t label[64] = {};
-    SendDlgItemMessageW(editor_->window(), fw::EditorColorId, CB_GETLBTEXT, 5, reinterpret_cast<LPARAM>(label));
+    SendDlgItemMessageW(editor_->window(), fw::EditorColorId, CB_GETLBTEXT, 6, reinterpret_cast<LPARAM>(label));
     EXPECT_EQ(std::wstring(label), L"自定义 #123456");
 
     fwtest::PressKeys({'B'});
@@ -612,7 +618,7 @@ TEST_F(EditorE2E, CustomColourFromTheSystemDialog) {
 TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
     OpenEditor();
     editor_->DragImage(40, 30, 140, 90);
-    ClickListItem(editor_->window(), fw::EditorColorId, 5);
+    ClickListItem(editor_->window(), fw::EditorColorId, 6);
     const HWND dialog = WaitForColourDialog(editor_->window());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
@@ -623,6 +629,333 @@ TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
     const fwtest::DecodedPng png = SaveAndDecode();
     ASSERT_EQ(png.hr, S_OK);
     EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
+}
+
+// The screen's pixels in rect, as 0xAARRGGBB.
+fw::ImagePtr ScreenRegion(const RECT& rect) {
+    const fw::PixelRect area{rect.left, rect.top, rect.right, rect.bottom};
+    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
+}
+
+size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
+    size_t count = 0;
+    for (int32_t y = 0; y < a.height; ++y) {
+        for (int32_t x = 0; x < a.width; ++x) count += !Near(a.PixelAt(x, y), b.PixelAt(x, y), 8);
+    }
+    return count;
+}
+
+void ClickAt(POINT p) {
+    fwtest::MoveMouse(p.x, p.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+}
+
+// After a text mark is placed the keys are the editor's, not the text box's:
+// R chooses a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
+TEST_F(EditorE2E, KeysActOnTheEditorAfterPlacingTextAndAfterAButtonClick) {
+    OpenEditor();
+    fwtest::PressKeys({'T'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    editor_->Click(fw::EditorTextId);
+    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
+    fwtest::PressKeys({VK_END});
+    fwtest::PressKeys({'X'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容x"; }));
+
+    const POINT from = editor_->ScreenPointOf(50, 60);
+    const POINT to = editor_->ScreenPointOf(170, 100);
+    const RECT textArea = {from.x, from.y, to.x, to.y};
+    const fw::ImagePtr before = ScreenRegion(textArea);
+    ClickAt(from);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+
+    fwtest::PressKeys({'R'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 0; }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) == 0; }, 5000));
+    EXPECT_EQ(fwtest::ControlText(editor_->window(), fw::EditorTextId), L"文字内容x");
+
+    editor_->Click(fw::EditorRedoId);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_GT(CountColour(png, {50, 60, 200, 100}, kRed), 40u);
+}
+
+// Buttons reached with Tab keep the keyboard's way of pressing them: Enter
+// and Space press the focused button, which keeps the focus.
+TEST_F(EditorE2E, ButtonsReachedWithTabPressOnEnterAndSpace) {
+    OpenEditor();
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    editor_->DragImage(200, 100, 300, 180);
+    const HWND undo = GetDlgItem(editor_->window(), fw::EditorUndoId);
+    for (int i = 0; i < 20 && editor_->Focus() != undo; ++i) {
+        fwtest::PressKeys({VK_TAB});
+        fwtest::WaitFor([&] { return editor_->Focus() == undo; }, 300);
+    }
+    ASSERT_EQ(editor_->Focus(), undo);
+    const RECT second = {editor_->ScreenPointOf(240, 130).x, editor_->ScreenPointOf(240, 130).y,
+                         editor_->ScreenPointOf(240, 130).x + 1, editor_->ScreenPointOf(240, 130).y + 1};
+    const RECT first = {editor_->ScreenPointOf(90, 60).x, editor_->ScreenPointOf(90, 60).y,
+                        editor_->ScreenPointOf(90, 60).x + 1, editor_->ScreenPointOf(90, 60).y + 1};
+    fwtest::PressKeys({VK_RETURN});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !Near(ScreenRegion(second)->PixelAt(0, 0), kRed, 40); }, 5000));
+    EXPECT_TRUE(Near(ScreenRegion(first)->PixelAt(0, 0), kRed, 40));
+    EXPECT_EQ(editor_->Focus(), undo);
+    fwtest::PressKeys({VK_SPACE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !Near(ScreenRegion(first)->PixelAt(0, 0), kRed, 40); }, 5000));
+    fwtest::PressKeys({VK_TAB});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == GetDlgItem(editor_->window(), fw::EditorRedoId); }));
+    fwtest::PressKeys({VK_SPACE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return Near(ScreenRegion(first)->PixelAt(0, 0), kRed, 40); }, 5000));
+    EXPECT_TRUE(editor_->Exists());
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
+}
+
+// Ctrl+Z and Ctrl+Y while the button is held for a drag or a move are
+// ignored: no error, and the release commits as if they had not been pressed.
+TEST_F(EditorE2E, UndoAndRedoWaitWhileAMarkIsDrawnOrMoved) {
+    OpenEditor();
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    const POINT from = editor_->ScreenPointOf(200, 100);
+    const POINT to = editor_->ScreenPointOf(300, 180);
+    fwtest::MoveMouse(from.x, from.y);
+    fwtest::LeftDown();
+    fwtest::MoveMouse((from.x + to.x) / 2, (from.y + to.y) / 2);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    fwtest::MoveMouse(to.x, to.y);
+    fwtest::LeftUp();
+
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    const POINT press = editor_->ScreenPointOf(90, 60);
+    const POINT release = editor_->ScreenPointOf(150, 110);
+    fwtest::MoveMouse(press.x, press.y);
+    fwtest::LeftDown();
+    fwtest::MoveMouse((press.x + release.x) / 2, (press.y + release.y) / 2);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::MoveMouse(release.x, release.y);
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    fwtest::LeftUp();
+    EXPECT_EQ(fwtest::FindMessageBox(app_.id(), L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。", 1000),
+              nullptr);
+    ASSERT_TRUE(editor_->Exists());
+    // The history holds the first box, the second and the move: one undo takes the move back.
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    size_t wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool boxed = Inside({40, 30, 140, 90}, x, y) || Inside({200, 100, 300, 180}, x, y);
+            wrong += fwtest::PixelOf(png, x, y) != (boxed ? kRed : CaptureAt(x, y));
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+// A rectangle moved past the picture's corner is cut there, not drawn with
+// new edges at the last column and row; its selection frame stays off the
+// grey margin.
+TEST_F(EditorE2E, AMarkMovedPastTheEdgeIsCutAndItsFrameStaysOnThePicture) {
+    OpenEditor();
+    editor_->DragImage(300, 150, 380, 220);  // a red rectangle, 3 wide
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    editor_->DragImage(340, 150, 400, 210);  // by (60, 60): to 360 ... 440 × 210 ... 280
+    const RECT picture = editor_->ImageRectOnScreen();
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const uint32_t margin = 0xFF000000u | GetRValue(window) << 16 | GetGValue(window) << 8 | GetBValue(window);
+    // Shown moved (its left edge at 360), still selected: the margin beside
+    // and below the picture keeps its colour.
+    ASSERT_TRUE(fwtest::WaitFor(
+        [&] { return Near(ScreenPixel(editor_->ScreenPointOf(360, 235)), kRed, 40); }, 5000));
+    // The margins are 12 design units wide.
+    const fw::ImagePtr right = ScreenRegion({picture.right, editor_->ScreenPointOf(0, 205).y, picture.right + 10,
+                                             picture.bottom + 10});
+    const fw::ImagePtr below = ScreenRegion({editor_->ScreenPointOf(355, 0).x, picture.bottom, picture.right + 10,
+                                             picture.bottom + 10});
+    size_t painted = 0;
+    for (const fw::ImagePtr& strip : {right, below}) {
+        for (int32_t y = 0; y < strip->height; ++y) {
+            for (int32_t x = 0; x < strip->width; ++x) painted += strip->PixelAt(x, y) != margin;
+        }
+    }
+    EXPECT_EQ(painted, 0u);
+
+    fwtest::PressKeys({VK_ESCAPE});  // the selection ends
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 380, 210), kRed);  // its top edge
+    EXPECT_EQ(fwtest::PixelOf(png, 360, 240), kRed);  // its left edge
+    size_t squeezed = 0;
+    for (int y = 214; y < kHeight; ++y) squeezed += fwtest::PixelOf(png, kWidth - 1, y) != CaptureAt(kWidth - 1, y);
+    for (int x = 364; x < kWidth; ++x) squeezed += fwtest::PixelOf(png, x, kHeight - 1) != CaptureAt(x, kHeight - 1);
+    EXPECT_EQ(squeezed, 0u);
+}
+
+// Drags of no width or height and lines of no length leave no history
+// entry (the next undo takes the box before them); a pen click is a dot.
+TEST_F(EditorE2E, GesturesThatDrawNothingAddNothingAndAPenClickIsADot) {
+    OpenEditor();
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    const struct {
+        WORD key;
+        int x0, y0, x1, y1;
+    } empty[] = {{'R', 200, 100, 300, 100}, {'O', 200, 100, 200, 200}, {'M', 200, 100, 300, 100},
+                 {'B', 200, 100, 200, 200}, {'L', 250, 150, 250, 150}, {'A', 250, 150, 250, 150}};
+    for (const auto& g : empty) {
+        fwtest::PressKeys({g.key});
+        if (g.x0 == g.x1 && g.y0 == g.y1) {
+            ClickAt(editor_->ScreenPointOf(g.x0, g.y0));
+        } else {
+            editor_->DragImage(g.x0, g.y0, g.x1, g.y1);
+        }
+    }
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    fwtest::PressKeys({'D'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 7; }));
+    ClickAt(editor_->ScreenPointOf(250, 200));
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    // A dot of the pen's 3 pixels: the 3 × 3 square around the click.
+    EXPECT_EQ(Mismatches(png, {249, 199, 252, 202}, kRed), 0u);
+}
+
+// The highlighter starts in yellow, and what it shows while the button is
+// held is what it leaves: the picture multiplied, not an opaque stroke.
+TEST_F(EditorE2E, HighlighterStartsYellowAndItsPreviewIsItsResult) {
+    OpenEditor();
+    fwtest::PressKeys({'H'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 8; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 5);
+    constexpr uint32_t kYellow = 0xFFFFE600u;
+
+    const POINT from = editor_->ScreenPointOf(100, 120);
+    const POINT to = editor_->ScreenPointOf(300, 120);
+    const POINT probe = editor_->ScreenPointOf(200, 120);
+    const uint32_t expected = Multiplied(CaptureAt(200, 120), kYellow);
+    fwtest::MoveMouse(from.x, from.y);
+    fwtest::LeftDown();
+    for (int step = 1; step <= 4; ++step) fwtest::MoveMouse(from.x + (to.x - from.x) * step / 4, from.y);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return Near(ScreenPixel(probe), expected, 12); }, 5000))
+        << std::hex << ScreenPixel(probe) << " for " << expected;
+    const uint32_t preview = ScreenPixel(probe);
+    EXPECT_FALSE(Near(preview, kYellow, 60));
+    fwtest::SaveScreenshotIfAsked(L"editor-highlighter-preview");
+    fwtest::LeftUp();
+    // Committed: the picture now holds the stroke and is shown again.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 8 && !GetUpdateRect(editor_->window(), nullptr, FALSE); }));
+    EXPECT_TRUE(Near(ScreenPixel(probe), preview, 8)) << std::hex << ScreenPixel(probe) << " after " << preview;
+
+    // The user's own choice stands from now on.
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));
+    fwtest::PressKeys({'R'});
+    fwtest::PressKeys({'H'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 8; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorColorId), 1);
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(fwtest::PixelOf(png, 200, 120), expected);
+}
+
+// The exit question from the tray names the marks when there are any and
+// keeps them by default; with everything undone it is the usual one.
+TEST_F(EditorE2E, ExitFromTheTrayWithMarksAsksToDiscardThemAndKeepsThemByDefault) {
+    OpenEditor();
+    editor_->DragImage(40, 30, 140, 90);
+    auto exitFromTray = [&] {
+        PostMessageW(app_.host(), fw::WM_TRAY_CALLBACK, 0, MAKELPARAM(WM_CONTEXTMENU, fw::kTrayIconId));
+        HWND menu = fwtest::FindTopWindow(L"#32768", nullptr, app_.id(), 5000);
+        if (!menu || !fwtest::WaitFor([&] { return IsWindowVisible(menu) != FALSE; })) return false;
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+        fwtest::PressKeys({VK_UP});  // 退出, the last item
+        fwtest::PressKeys({VK_RETURN});
+        return true;
+    };
+    const wchar_t* kDiscard = L"放弃当前标注并退出 Fernwick？";
+    ASSERT_TRUE(exitFromTray());
+    HWND question = fwtest::FindMessageBox(app_.id(), kDiscard);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(GetWindow(question, GW_OWNER), editor_->window());
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == question; }));
+    fwtest::PressKeys({VK_RETURN});  // the default: No
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !IsWindow(question); }));
+    EXPECT_TRUE(editor_->Exists());
+    EXPECT_TRUE(app_.process().Running());
+
+    // Everything undone: nothing of the user's is lost, the usual question.
+    SetForegroundWindow(editor_->window());
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == editor_->window(); }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(exitFromTray());
+    question = fwtest::FindMessageBox(app_.id(), L"结束当前任务并退出 Fernwick？已保存的文件会保留。");
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(question, IDNO));
+    ASSERT_TRUE(editor_->Exists());
+
+    SetForegroundWindow(editor_->window());
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == editor_->window(); }));
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    ASSERT_TRUE(exitFromTray());
+    question = fwtest::FindMessageBox(app_.id(), kDiscard);
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(question, IDYES));
+    EXPECT_EQ(app_.process().Wait(10000), 0);
+    EXPECT_TRUE(fwtest::ListFiles(app_.ShotsFolder(), L"*.png").empty());
+}
+
+// Cancelling the editor's save dialog returns to the editor with its
+// picture, marks and history; a name chosen saves and ends the editing.
+TEST_F(EditorE2E, CancellingSaveAsReturnsToTheEditorWithItsHistory) {
+    OpenEditor();
+    fwtest::PressKeys({'B'});
+    editor_->DragImage(40, 30, 140, 90);
+    editor_->DragImage(200, 100, 300, 180);
+    fwtest::PressKeys({VK_CONTROL, 'S'});
+    HWND dialog = fwtest::WaitForSaveDialog(app_.id());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), editor_->window());
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == dialog; }));
+    ASSERT_TRUE(ClickDialogButtonUntilClosed(dialog, IDCANCEL));
+    ASSERT_TRUE(editor_->Exists());
+    const HWND review = fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0);
+    EXPECT_TRUE(!review || !IsWindowVisible(review));
+
+    // The history is whole: the second box is undone, the first stays.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == editor_->window(); }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    editor_->Click(fw::EditorSaveAsId);
+    dialog = fwtest::WaitForSaveDialog(app_.id());
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring path = app_.ShotsFolder() + L"\\chosen.png";
+    fwtest::ChooseFileName(dialog, path);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !editor_->Exists(); }));
+    fwtest::DecodedPng png;
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        png = fwtest::ReadPngWithWic(path);
+        return png.hr == S_OK;
+    }));
+    EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
 }
 
 }  // namespace

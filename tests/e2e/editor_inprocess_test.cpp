@@ -280,8 +280,9 @@ TEST_F(EditorInProcess, ChoosersOfferTheNewerToolsAndAColourOfOnesOwn) {
                               L"直线", L"画笔", L"荧光笔", L"序号", L"选择"};
     ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorToolId, CB_GETCOUNT, 0, 0), 11);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(ComboItem(editor, fw::EditorToolId, i), tools[i]);
-    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorColorId, CB_GETCOUNT, 0, 0), 6);
-    EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 5), L"自定义…");
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorColorId, CB_GETCOUNT, 0, 0), 7);
+    EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 5), L"黄色");
+    EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 6), L"自定义…");
 
     // The wider colour chooser pushes the rest of its row 30 units right.
     const struct {

@@ -122,12 +122,21 @@ TEST(RenderAnnotations, MosaicOf13By13MakesFourBlocksOnAGridFromItsCorner) {
     EXPECT_EQ(out->PixelAt(18, 20), Opaque(image->PixelAt(18, 20)));
 }
 
-TEST(RenderAnnotations, MosaicIsCutAtTheEdgesAndGriddedFromTheCutCorner) {
+// A mosaic reaching past the picture keeps the grid of its own corner, so
+// moving it off the edge does not shift its blocks; the blocks are cut.
+TEST(RenderAnnotations, MosaicIsCutAtTheEdgesOnTheGridOfItsOwnCorner) {
     const ImagePtr image = PatternImage(20, 16);
     const ImagePtr cut = Render(image, {Box(fw::ToolMosaic, -7, -3, 14, 30)});
-    // The clamped box is (0, 0)-(14, 16): blocks start at x 0 and 12, y 0 and 12.
-    EXPECT_EQ(cut->PixelAt(0, 0), BlockAverage(*image, 0, 0, 12, 12));
-    EXPECT_EQ(cut->PixelAt(13, 15), BlockAverage(*image, 12, 12, 14, 16));
+    // From the corner (-7, -3) block edges fall at x 5 and y 9; the picture cuts the rest.
+    struct Block {
+        int32_t left, top, right, bottom;
+    };
+    for (const Block& b : {Block{0, 0, 5, 9}, Block{5, 0, 14, 9}, Block{0, 9, 5, 16}, Block{5, 9, 14, 16}}) {
+        const uint32_t expected = BlockAverage(*image, b.left, b.top, b.right, b.bottom);
+        for (int32_t y = b.top; y < b.bottom; ++y) {
+            for (int32_t x = b.left; x < b.right; ++x) ASSERT_EQ(cut->PixelAt(x, y), expected) << x << "," << y;
+        }
+    }
     EXPECT_EQ(cut->PixelAt(14, 0), Opaque(image->PixelAt(14, 0)));
 
     const ImagePtr outside = Render(image, {Box(fw::ToolMosaic, 25, 2, 40, 9)});

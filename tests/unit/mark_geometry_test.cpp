@@ -55,6 +55,38 @@ TEST(AppendStrokePoint, DropsOnlyPointsCloserThanOnePixelToTheLastKept) {
     EXPECT_EQ(points[1].x, 6);
 }
 
+// A finished gesture adds a mark only when the mark would show something
+// (an invisible mark would be an undo step with no visible change).
+TEST(GestureMakesMark, BoxesNeedAreaLinesLengthAndAPenClickIsADot) {
+    Annotation penClick = fwtest::MarkOf(fw::ToolPen, 5, 5, 5, 5);
+    penClick.points = {{5, 5}};
+    Annotation highlighterClick = fwtest::MarkOf(fw::ToolHighlighter, 5, 5, 5, 5);
+    highlighterClick.points = {{5, 5}};
+    Annotation highlighterStroke = highlighterClick;
+    highlighterStroke.points.push_back({6, 5});
+    const struct {
+        const char* name;
+        Annotation pending;
+        bool adds;
+    } cases[] = {
+        {"rectangle", fwtest::MarkOf(fw::ToolRectangle, 5, 5, 9, 8), true},
+        {"rectangle of no height", fwtest::MarkOf(fw::ToolRectangle, 5, 5, 90, 5), false},
+        {"ellipse of no width", fwtest::MarkOf(fw::ToolEllipse, 5, 5, 5, 90), false},
+        {"mosaic of no width", fwtest::MarkOf(fw::ToolMosaic, 5, 5, 5, 90), false},
+        {"solid box of no height", fwtest::MarkOf(fw::ToolSolid, 5, 5, 90, 5), false},
+        {"one-pixel solid box", fwtest::MarkOf(fw::ToolSolid, 5, 5, 6, 6), true},
+        {"level line", fwtest::MarkOf(fw::ToolLine, 5, 5, 90, 5), true},
+        {"line of no length", fwtest::MarkOf(fw::ToolLine, 5, 5, 5, 5), false},
+        {"arrow of no length", fwtest::MarkOf(fw::ToolArrow, 5, 5, 5, 5), false},
+        {"upright arrow", fwtest::MarkOf(fw::ToolArrow, 5, 5, 5, 9), true},
+        {"pen click", penClick, true},
+        {"highlighter click", highlighterClick, false},
+        {"highlighter stroke", highlighterStroke, true},
+        {"step mark", fwtest::MarkOf(fw::ToolStep, 5, 5, 5, 5), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::GestureMakesMark(c.pending), c.adds) << c.name;
+}
+
 TEST(MarkSizes, HighlighterWidthAndStepDiameterFollowTheChoices) {
     const std::pair<int32_t, int32_t> widths[] = {{1, 12}, {3, 12}, {6, 24}, {12, 48}};
     for (const auto& [chosen, width] : widths) EXPECT_EQ(fw::HighlighterWidth(chosen), width) << chosen;
@@ -102,7 +134,12 @@ TEST(ClampMarkMove, KeepsAtLeastOneDrawnPixelOnThePicture) {
         {"free inside", MarkOf(fw::ToolRectangle, 10, 10, 30, 30), {20, -5}, {20, -5}},
         {"box held by its last column on the left", MarkOf(fw::ToolSolid, 10, 10, 30, 30), {-100, 0}, {-29, 0}},
         {"box held by its first row at the bottom", MarkOf(fw::ToolRectangle, 10, 10, 30, 30), {0, 200}, {0, 89}},
-        {"box held in the corner", MarkOf(fw::ToolEllipse, 10, 10, 30, 30), {500, 500}, {189, 89}},
+        // By the middle of its top, where the ellipse touches its box.
+        {"ellipse held in the corner", MarkOf(fw::ToolEllipse, 10, 10, 30, 30), {500, 500}, {179, 89}},
+        // An outline around the whole picture would show nothing: its nearest line stays on.
+        {"rectangle held by its right edge", MarkOf(fw::ToolRectangle, 10, 10, 30, 30), {-100, 0}, {-29, 0}},
+        {"rectangle kept from enclosing the picture", MarkOf(fw::ToolRectangle, 0, 0, 400, 300), {-150, -120},
+         {-200, -120}},
         {"backwards box", MarkOf(fw::ToolMosaic, 30, 30, 10, 10), {-100, -100}, {-29, -29}},
         {"line held by its nearer end", MarkOf(fw::ToolLine, 10, 10, 60, 10), {-100, 0}, {-60, 0}},
         {"line's other end", MarkOf(fw::ToolArrow, 10, 10, 60, 10), {200, 0}, {189, 0}},

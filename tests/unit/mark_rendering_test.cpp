@@ -62,10 +62,10 @@ TEST(MarkRendering, EllipseOutlineTouchesItsBoxAtTheExtremesAndLeavesTheCentre) 
         {"dragged backwards", Mark(fw::ToolEllipse, 31, 21, 10, 10),
          {{10, 15}, {30, 15}, {20, 10}, {20, 20}},
          {{20, 15}, {9, 15}, {31, 15}}},
-        // Cut at the picture like the rectangle: the box ends at the last column.
+        // Its own curve cut at the picture's edge: no new edge at the last column.
         {"past the right edge", Mark(fw::ToolEllipse, 40, 10, 90, 31),
-         {{40, 20}, {47, 20}},
-         {{44, 20}, {39, 20}}},
+         {{40, 20}},
+         {{47, 20}, {44, 20}, {39, 20}}},
         {"wide pen", Mark(fw::ToolEllipse, 10, 10, 41, 41, 6),
          {{10, 25}, {12, 25}, {25, 10}, {25, 12}},
          {{25, 25}, {18, 25}, {6, 25}}},
