@@ -40,10 +40,16 @@ fw__start_x() {
       kill -0 "$FW_XVFB_PID" 2>/dev/null || break
       sleep 0.05
     done
-    if [[ -e /tmp/.X11-unix/X$n ]]; then
+    # Another run that took the same number at the same moment owns the
+    # socket when ours has exited: its display would vanish under us.
+    if [[ -e /tmp/.X11-unix/X$n ]] && kill -0 "$FW_XVFB_PID" 2>/dev/null &&
+      [[ $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$FW_XVFB_PID" ]]; then
       export DISPLAY=":$n"
       break
     fi
+    kill "$FW_XVFB_PID" 2>/dev/null || true
+    wait "$FW_XVFB_PID" 2>/dev/null || true
+    FW_XVFB_PID=""
   done
   [[ -n ${DISPLAY:-} ]] || { echo "wine-env: Xvfb did not start" >&2; return 1; }
   if [[ $layout == dual ]]; then
