@@ -83,6 +83,12 @@ void ShowTrayBalloon(const std::wstring& text, bool error) {
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+void ShowResultBalloon(App& app, const std::wstring& text) {
+    const std::wstring note = std::move(app.taskNote);
+    app.taskNote.clear();
+    ShowTrayBalloon(note.empty() ? text : note + L"\n" + text, false);
+}
+
 TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam) {
     if (version4) return {HIWORD(lParam), LOWORD(lParam)};
     return {static_cast<UINT>(wParam), static_cast<UINT>(lParam)};

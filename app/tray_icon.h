@@ -18,6 +18,9 @@ void RemoveTrayIcon(App& app);
 // On "TaskbarCreated" and on each tick of the retry timer.
 void ReaddTrayIcon(App& app);
 void ShowTrayBalloon(const std::wstring& text, bool error);
+// The balloon that tells what became of the result, after the task's note
+// (how the capture ended), which it says only once.
+void ShowResultBalloon(App& app, const std::wstring& text);
 
 // The first 255 characters: what fits the balloon text field.
 std::wstring BalloonText(const std::wstring& text);
