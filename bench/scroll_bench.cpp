@@ -58,10 +58,11 @@ double StepMs(int runs, bool blank, bool scrollBar = false) {
     });
 }
 
-// The first step of a fresh picture: no column is known yet to stand still.
-double FirstStepMs(int runs) {
-    const auto a = Frame(0, false, true);
-    const auto b = Frame(kMove, false, true);
+// The first step of a fresh picture: no column is known yet to stand still;
+// the rows it adds are the first to be committed.
+double FirstStepMs(int runs, bool scrollBar) {
+    const auto a = Frame(0, false, scrollBar);
+    const auto b = Frame(kMove, false, scrollBar);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         fw::StitchState state;
@@ -81,6 +82,7 @@ int wmain(int argc, wchar_t** argv) {
     fwbench::Report("scroll_stitch_step_1920x1000", StepMs(runs, false));
     fwbench::Report("scroll_stitch_step_1920x1000_alike_rows", StepMs(runs, true));
     fwbench::Report("scroll_stitch_step_1920x1000_scroll_bar", StepMs(runs, false, true));
-    fwbench::Report("scroll_stitch_first_step_1920x1000_scroll_bar", FirstStepMs(runs));
+    fwbench::Report("scroll_stitch_first_step_1920x1000", FirstStepMs(runs, false));
+    fwbench::Report("scroll_stitch_first_step_1920x1000_scroll_bar", FirstStepMs(runs, true));
     return 0;
 }

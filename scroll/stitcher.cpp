@@ -140,7 +140,7 @@ bool LeaveOutStillStrips(StitchState& state, int32_t trustedEnd, std::optional<i
     // them name the moves worth counting.
     std::vector<Changed> sample = changed;
     std::sort(sample.begin(), sample.end(), [](const Changed& a, const Changed& b) { return a.rows > b.rows; });
-    sample.resize(std::min<size_t>(sample.size(), 6));
+    sample.resize(std::min<size_t>(sample.size(), 4));
     std::vector<int32_t> moves;
     for (const Changed& c : sample) {
         const auto found = MatchingMoves(StripOf(state, state.previousStrips, c.strip),
@@ -307,6 +307,10 @@ void StartStitch(StitchState& state, const FrameView& first, std::optional<int32
     }
     state.fixedStrips.assign(size_t(state.strips), 0);
     HashStrips(first, state.previousStrips);
+    // The steps' own buffers are made here, so that no step pays for new pages.
+    state.currentStrips.assign(state.previousStrips.size(), 0);
+    state.previous.assign(size_t(first.height), 0);
+    state.current.assign(size_t(first.height), 0);
     state.confirmedRows = first.height;
     state.scrollPos = scrollPos;
 }
