@@ -71,6 +71,7 @@ struct App {
     bool lastRegionRecorded = false;  // once per task; set from the start for a pin's output
     std::wstring lastSavedPath;
     std::wstring reviewStatus;
+    std::wstring taskNote;  // how the capture ended, said once before the result's balloon
     bool uncertain = false;
     std::wstring uncertainPath;
 

@@ -377,6 +377,7 @@ void EndTask(App& app) {
     app.uncertain = false;
     app.uncertainPath.clear();
     app.reviewStatus.clear();
+    app.taskNote.clear();
     app.selectionState = SelectionState();
     if (app.reopenSettings && !app.exitRequested) {
         app.reopenSettings = false;

@@ -68,5 +68,17 @@ int DpiForWindow(HWND window, int fallback) {
     return fallback;
 }
 
-}  // namespace fw
+bool ExcludeFromCapture(HWND window) {
+    using SetAffinityFn = BOOL(WINAPI*)(HWND, DWORD);
+    using GetAffinityFn = BOOL(WINAPI*)(HWND, DWORD*);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    auto setAffinity = Lookup<SetAffinityFn>(user32, "SetWindowDisplayAffinity");
+    auto getAffinity = Lookup<GetAffinityFn>(user32, "GetWindowDisplayAffinity");
+    // Older systems know only WDA_MONITOR (a black box in the read) and refuse this value.
+    constexpr DWORD kExcludeFromCapture = 0x11;
+    if (!setAffinity || !getAffinity || !setAffinity(window, kExcludeFromCapture)) return false;
+    DWORD affinity = 0;
+    return getAffinity(window, &affinity) && affinity == kExcludeFromCapture;
+}
 
+}  // namespace fw

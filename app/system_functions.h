@@ -23,5 +23,11 @@ int MonitorDpi(HMONITOR monitor, int fallback);
 // DPI of a window, or fallback when the system cannot tell.
 int DpiForWindow(HWND window, int fallback);
 
+// Leaves a top-level window of ours out of every screen read
+// (SetWindowDisplayAffinity with WDA_EXCLUDEFROMCAPTURE, Windows 10 2004 and
+// later). False where the system cannot: the caller keeps the window out of
+// what it reads by itself.
+bool ExcludeFromCapture(HWND window);
+
 }  // namespace fw
 

@@ -93,6 +93,12 @@ bool WithdrawTrayBalloon(App& app) {
     return true;
 }
 
+void ShowResultBalloon(App& app, const std::wstring& text) {
+    const std::wstring note = std::move(app.taskNote);
+    app.taskNote.clear();
+    ShowTrayBalloon(note.empty() ? text : note + L"\n" + text, false);
+}
+
 TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam) {
     if (version4) return {HIWORD(lParam), LOWORD(lParam)};
     return {static_cast<UINT>(wParam), static_cast<UINT>(lParam)};

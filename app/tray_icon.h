@@ -22,6 +22,9 @@ void ShowTrayBalloon(const std::wstring& text, bool error);
 // capture shows it; true when one may have been showing (the caller then
 // waits for the compositor to present the screen without it).
 bool WithdrawTrayBalloon(App& app);
+// The balloon that tells what became of the result, after the task's note
+// (how the capture ended), which it says only once.
+void ShowResultBalloon(App& app, const std::wstring& text);
 
 // The first 255 characters: what fits the balloon text field.
 std::wstring BalloonText(const std::wstring& text);

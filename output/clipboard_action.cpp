@@ -31,7 +31,7 @@ void Succeeded(App& app) {
         RecordLastRegionOfResult(app);
     }
     if (done.showResult) {
-        ShowTrayBalloon(app.savedInTask ? L"PNG 已保存，剪贴板操作完成。" : L"图片已复制到剪贴板。", false);
+        ShowResultBalloon(app, app.savedInTask ? L"PNG 已保存，剪贴板操作完成。" : L"图片已复制到剪贴板。");
         EndTask(app);
     } else {
         ShowTrayBalloon(L"已复制颜色：" + done.text, false);

@@ -137,7 +137,7 @@ void OnSavePollTimer(App& app) {
             StartClipboardAction(app, app.taskConfig.AfterCopy == AfterCopyImage ? ClipboardImage : ClipboardSavedPath,
                                  true, L"");
         } else {
-            ShowTrayBalloon(L"已保存：" + outcome.path, false);
+            ShowResultBalloon(app, L"已保存：" + outcome.path);
             EndTask(app);
         }
         return;

@@ -2,7 +2,9 @@
 
 #include <dwmapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +26,16 @@ namespace fw {
 namespace {
 
 constexpr DWORD kSettleLimitMs = 500;
+// A step that does not match is read again after these waits before the
+// capture gives up: a slow window may still be painting.
+constexpr DWORD kRetryWaitsMs[] = {150, 300, 600};
+// Provisional rows that a later read showed differently, or rows that kept
+// their place while the content moved, from which on the window is taken to
+// paint late (a blinking caret stays below this).
+constexpr int32_t kLatePaintRows = 8;
+constexpr DWORD kQuietStepMs = 120, kQuietMaxMs = 960;
+
+bool Later(DWORD now, DWORD tick) { return static_cast<LONG>(now - tick) >= 0; }
 
 POINT Centre(const PixelRect& r) {
     return {static_cast<LONG>((int64_t(r.left) + r.right) / 2), static_cast<LONG>((int64_t(r.top) + r.bottom) / 2)};
@@ -35,24 +47,67 @@ bool Ours(HWND window) {
     return process == GetCurrentProcessId();
 }
 
-void ReadArea(App& app, DibSurface& into) {
+void CopyScreen(HDC into, int32_t x, int32_t y, int32_t width, int32_t height) {
+    HDC screen = GetDC(nullptr);
+    if (!screen) throw std::runtime_error("GetDC");
+    const BOOL copied = BitBlt(into, 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    if (!copied) throw std::runtime_error("BitBlt");
+}
+
+// Whether the read still shows the status window where it stood.
+bool ShowsStatus(const App& app, const DibSurface& read) {
+    const ScrollCaptureState& s = app.scroll;
+    RECT r = {};
+    GetWindowRect(s.status, &r);
+    const int32_t x0 = std::max<int32_t>(r.left, s.area.left), x1 = std::min<int32_t>(r.right, s.area.right);
+    const int32_t y0 = std::max<int32_t>(r.top, s.area.top), y1 = std::min<int32_t>(r.bottom, s.area.bottom);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const DibSurface& look = *s.statusLook;
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* a = read.bits() + size_t(y - s.area.top) * read.stride() + size_t(x0 - s.area.left) * 4;
+        const uint8_t* b = look.bits() + size_t(y - r.top) * look.stride() + size_t(x0 - r.left) * 4;
+        if (std::memcmp(a, b, size_t(x1 - x0) * 4) != 0) return false;
+    }
+    return true;
+}
+
+// Reads the area into `into`; false when the read cannot be used (the
+// status window, hidden for it, was still on the screen).
+bool ReadArea(App& app, DibSurface& into) {
     ScrollCaptureState& s = app.scroll;
     const PixelRect& a = s.area;
     if (!into.dc()) into.create(static_cast<int32_t>(a.Width()), static_cast<int32_t>(a.Height()));
-    const bool hide = s.statusOverArea && s.status;
-    if (hide) ShowWindow(s.status, SW_HIDE);
     // A balloon raised meanwhile (a refused request, for one) would be read
     // into the page.
-    const bool withdrew = WithdrawTrayBalloon(app);
-    if (hide || withdrew) DwmFlush();
-    HDC screen = GetDC(nullptr);
-    if (!screen) throw std::runtime_error("GetDC");
-    const BOOL copied = BitBlt(into.dc(), 0, 0, into.width(), into.height(), screen, a.left, a.top, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    if (hide) ShowWindow(s.status, SW_SHOWNOACTIVATE);
-    if (!copied) throw std::runtime_error("BitBlt");
-    ForceOpaque(into.bits(), size_t(into.width()) * size_t(into.height()));
+    if (WithdrawTrayBalloon(app)) DwmFlush();
+    const bool hide = s.statusHiddenForReads && s.status;
+    if (!hide) {
+        CopyScreen(into.dc(), a.left, a.top, into.width(), into.height());
+        ForceOpaque(into.bits(), size_t(into.width()) * size_t(into.height()));
+        return true;
+    }
+    // The last resort: hidden for the read, and the read checked for it.
+    RECT r = {};
+    GetWindowRect(s.status, &r);
+    if (!s.statusLook) s.statusLook = std::make_unique<DibSurface>();
+    if (s.statusLook->width() != r.right - r.left || s.statusLook->height() != r.bottom - r.top) {
+        s.statusLook->create(r.right - r.left, r.bottom - r.top);
+    }
+    CopyScreen(s.statusLook->dc(), r.left, r.top, s.statusLook->width(), s.statusLook->height());
+    ForceOpaque(s.statusLook->bits(), size_t(s.statusLook->width()) * size_t(s.statusLook->height()));
+    ShowWindow(s.status, SW_HIDE);
+    bool gone = false;
+    for (int attempt = 0; attempt < 8 && !gone; ++attempt) {
+        if (attempt > 0) Sleep(15);
+        DwmFlush();
+        CopyScreen(into.dc(), a.left, a.top, into.width(), into.height());
+        ForceOpaque(into.bits(), size_t(into.width()) * size_t(into.height()));
+        gone = !ShowsStatus(app, into);
+    }
+    ShowWindow(s.status, SW_SHOWNOACTIVATE);
+    return gone;
 }
 
 bool SameReads(const std::unique_ptr<DibSurface>& a, const std::unique_ptr<DibSurface>& b) {
@@ -87,6 +142,7 @@ void RaiseWindowUnderArea(App& app) {
     }
     HWND root = GetAncestor(under, GA_ROOT);
     if (root && GetForegroundWindow() != root) SetForegroundWindow(root);
+    RaiseScrollStatus(app);
 }
 
 // The pointer outside the area after the first notch is the user's: heading
@@ -110,9 +166,13 @@ void SendWheelNotch(App& app) {
 }
 
 // Hands the picture on as the task's result: to the save mode's output, or
-// to the editor.
-void FinishScrollCapture(App& app, bool annotate, const wchar_t* balloon) {
-    if (!app.scroll.stitch) return;  // nothing read yet
+// to the editor. The reason goes with it: before the one balloon that tells
+// what was saved, or into the editor's title.
+void FinishScrollCapture(App& app, bool annotate, ScrollEnd reason) {
+    if (!app.scroll.stitch || !app.scroll.stitch->body) {  // nothing read yet
+        CancelTask(app);
+        return;
+    }
     ImagePtr image;
     try {
         image = ComposeStitched(*app.scroll.stitch);
@@ -120,40 +180,68 @@ void FinishScrollCapture(App& app, bool annotate, const wchar_t* balloon) {
         FailCapture(app);
         return;
     }
+    ShowScrollStatusRows(app, image->height);
+    const std::wstring note = ScrollEndNote(reason, image->height);
     StopScrollCapture(app);
     DropClipboardAction(app);
     app.resultImage = image;
     app.taskState = TaskState::Result;
-    if (balloon) ShowTrayBalloon(balloon, false);
     if (annotate) {
         OpenEditor(app, app.resultImage);  // the pins stay hidden while it is annotated
+        if (app.editor.window) SetWindowTextW(app.editor.window, (std::wstring(kEditorTitle) + L" · " + note).c_str());
         return;
     }
+    app.taskNote = note;
     ShowPinsAfterCapture(app);
     OutputBySaveMode(app);
 }
 
+// One more read at the place of the last one confirms the rows that the
+// last step brought, then the picture is handed on.
+void EndAfterConfirming(App& app, ScrollEnd reason, bool annotate) {
+    ScrollCaptureState& s = app.scroll;
+    s.ending = reason;
+    s.annotateAtEnd = annotate;
+    s.phase = ScrollPhase::Confirm;
+    s.phaseStart = s.lastChange = GetTickCount();
+    s.candidateSettling = false;
+}
+
 void AfterStitch(App& app, const StitchStep& step) {
     ScrollCaptureState& s = app.scroll;
-    switch (step.outcome) {
-        case StitchOutcome::Full:
-            FinishScrollCapture(app, false, L"已达到最大高度，滚动截图已停止。");
+    const DWORD now = GetTickCount();
+    if (step.repaintedRows >= kLatePaintRows || step.unmovedRows >= kLatePaintRows) s.quietMs = std::min(std::max(s.quietMs * 2, kQuietStepMs), kQuietMaxMs);
+    if (step.outcome == StitchOutcome::Ambiguous) {
+        if (s.retries < static_cast<int32_t>(std::size(kRetryWaitsMs))) {
+            // Read the same step again, later; the window may be painting.
+            s.readAfter = now + kRetryWaitsMs[s.retries++];
+            s.quietMs = std::max(s.quietMs, kQuietStepMs);
+            s.phaseStart = s.lastChange = s.readAfter;
+            s.candidateSettling = false;
             return;
-        case StitchOutcome::Ambiguous:
-            FinishScrollCapture(app, false, L"无法确定滚动距离，已停止并保留已拼接部分。");
-            return;
-        default: break;
+        }
+        FinishScrollCapture(app, false, ScrollEnd::Ambiguous);
+        return;
     }
-    if (step.move != 0) s.everMoved = true;
+    const int32_t notches = s.notches;
+    s.notches = 0;
+    s.retries = 0;
+    if (step.outcome == StitchOutcome::Full) {
+        ShowScrollStatusRows(app, StitchedHeight(*s.stitch));
+        EndAfterConfirming(app, ScrollEnd::Full, false);
+        return;
+    }
+    if (step.outcome == StitchOutcome::Moved && step.move != 0) s.everMoved = true;
     // Without a notch of ours nothing was expected to move: no end is read into it.
-    if (step.addedRows != 0) {
+    if (step.addedRows != 0 || step.outcome == StitchOutcome::Blank) {
         s.idleSteps = 0;
-    } else if (s.notches > 0) {
+    } else if (notches > 0) {
         ++s.idleSteps;
     }
     ShowScrollStatusRows(app, StitchedHeight(*s.stitch));
     if (s.idleSteps >= 2) {
-        FinishScrollCapture(app, false, s.everMoved ? nullptr : L"窗口未滚动，结果只含当前区域。");
+        // The reads that found the end have confirmed every row.
+        FinishScrollCapture(app, false, s.everMoved ? ScrollEnd::EndOfContent : ScrollEnd::NotScrolled);
         return;
     }
     s.phase = ScrollPhase::Notch;
@@ -191,26 +279,36 @@ void OnScrollStep(App& app) {
     ScrollCaptureState& s = app.scroll;
     if (!s.running || app.taskState != TaskState::Capturing) return;
     try {
+        DWORD now = GetTickCount();
         if (s.phase == ScrollPhase::Notch) {
             if (PointerOurs(app, !s.everNotched)) {
                 SendWheelNotch(app);
                 s.everNotched = true;
                 ++s.notches;
             }
+            RaiseScrollStatus(app);
             s.phase = ScrollPhase::Settle;
-            s.phaseStart = GetTickCount();
+            s.phaseStart = s.lastChange = now;
             // The surfaces are kept between steps; only what they hold is stale.
             s.candidateSettling = false;
             return;
         }
+        if (s.retries > 0 && !Later(now, s.readAfter)) return;
         std::swap(s.candidate, s.read);
-        ReadArea(app, *s.read);
-        const bool stable = s.candidateSettling && SameReads(s.candidate, s.read);
+        if (!ReadArea(app, *s.read)) {
+            s.candidateSettling = false;
+            return;
+        }
+        now = GetTickCount();
+        const bool same = s.candidateSettling && SameReads(s.candidate, s.read);
+        if (!same) s.lastChange = now;
         s.candidateSettling = true;
+        // Alike for the quiet time: a window that paints late has finished.
+        const bool stable = same && now - s.lastChange >= s.quietMs;
         // After a notch, a read equal to the last stitched one is the window
         // not having painted yet, until the time is up.
-        const bool fresh = s.phase == ScrollPhase::FirstRead || !SameReads(s.read, s.stitched);
-        if (!(stable && fresh) && GetTickCount() - s.phaseStart < kSettleLimitMs) return;
+        const bool fresh = s.phase != ScrollPhase::Settle || s.retries > 0 || !SameReads(s.read, s.stitched);
+        if (!(stable && fresh) && now - s.phaseStart < kSettleLimitMs + s.quietMs) return;
         if (s.phase == ScrollPhase::FirstRead) {
             StartStitch(*s.stitch, ViewOf(*s.read), ScrollBarPosition(app));
             std::swap(s.stitched, s.read);
@@ -218,22 +316,32 @@ void OnScrollStep(App& app) {
             s.phase = ScrollPhase::Notch;
             return;
         }
+        if (s.phase == ScrollPhase::Confirm) {
+            StitchFrame(*s.stitch, ViewOf(*s.read), {0, ScrollBarPosition(app)});
+            FinishScrollCapture(app, s.annotateAtEnd, s.ending);
+            return;
+        }
         const StitchStep step = StitchFrame(*s.stitch, ViewOf(*s.read), {s.notches, ScrollBarPosition(app)});
-        std::swap(s.stitched, s.read);
+        if (step.outcome != StitchOutcome::Ambiguous) std::swap(s.stitched, s.read);
         AfterStitch(app, step);
-        s.notches = 0;
     } catch (const std::exception&) {
         FailCapture(app);
     }
 }
 
 void OnScrollStatusButton(App& app, int button) {
-    if (!app.scroll.running) return;
-    switch (button) {
-        case ScrollStatusDone: FinishScrollCapture(app, false, nullptr); break;
-        case ScrollStatusAnnotate: FinishScrollCapture(app, true, nullptr); break;
-        default: CancelTask(app); break;
+    ScrollCaptureState& s = app.scroll;
+    if (!s.running) return;
+    if (button == ScrollStatusCancel) {
+        CancelTask(app);
+        return;
     }
+    const bool annotate = button == ScrollStatusAnnotate;
+    if (s.phase == ScrollPhase::FirstRead || !s.stitch || !s.stitch->body) {
+        FinishScrollCapture(app, annotate, ScrollEnd::ByUser);
+        return;
+    }
+    EndAfterConfirming(app, ScrollEnd::ByUser, annotate);
 }
 
 void StopScrollCapture(App& app) {

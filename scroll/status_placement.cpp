@@ -1,6 +1,7 @@
 #include "scroll/status_placement.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fw {
 
@@ -23,9 +24,9 @@ PixelRect At(int32_t x, int32_t y, const StatusSize& s) { return {x, y, x + s.wi
 }  // namespace
 
 StatusPlacement PlaceScrollStatus(const PixelRect& area, const std::vector<PixelRect>& monitors,
-                                  const std::vector<StatusSize>& sizes) {
+                                  const std::vector<StatusSize>& sizes, const std::vector<StatusSize>& compactSizes) {
     StatusPlacement out;
-    if (monitors.empty() || sizes.size() != monitors.size()) return out;
+    if (monitors.empty() || sizes.size() != monitors.size() || compactSizes.size() != monitors.size()) return out;
     const int64_t cx = (int64_t(area.left) + area.right) / 2;
     const int64_t cy = (int64_t(area.top) + area.bottom) / 2;
     size_t home = 0;
@@ -48,7 +49,7 @@ StatusPlacement PlaceScrollStatus(const PixelRect& area, const std::vector<Pixel
         At(area.left - kGap - s.width, alignedY, s),
     };
     for (const PixelRect& r : beside) {
-        if (Inside(r, m) && !Overlaps(r, area)) return {r, home, false};
+        if (Inside(r, m) && !Overlaps(r, area)) return {r, home, false, false};
     }
     for (size_t i = 0; i < monitors.size(); ++i) {
         if (i == home) continue;
@@ -61,12 +62,32 @@ StatusPlacement PlaceScrollStatus(const PixelRect& area, const std::vector<Pixel
             At(other.left + kGap, other.top + kGap, os),
         };
         for (const PixelRect& r : corners) {
-            if (Inside(r, other) && !Overlaps(r, area)) return {r, i, false};
+            if (Inside(r, other) && !Overlaps(r, area)) return {r, i, false, false};
+        }
+    }
+    // The corners of the area's own monitor, flush with its edges, farthest
+    // from the area's centre first.
+    for (const bool compact : {false, true}) {
+        const StatusSize& cs = compact ? compactSizes[home] : s;
+        PixelRect corners[] = {
+            At(m.right - cs.width, m.bottom - cs.height, cs),
+            At(m.left, m.bottom - cs.height, cs),
+            At(m.right - cs.width, m.top, cs),
+            At(m.left, m.top, cs),
+        };
+        auto distance = [&](const PixelRect& r) {
+            const int64_t dx = (int64_t(r.left) + r.right) / 2 - cx, dy = (int64_t(r.top) + r.bottom) / 2 - cy;
+            return dx * dx + dy * dy;
+        };
+        std::stable_sort(std::begin(corners), std::end(corners),
+                         [&](const PixelRect& a, const PixelRect& b) { return distance(a) > distance(b); });
+        for (const PixelRect& r : corners) {
+            if (Inside(r, m) && !Overlaps(r, area)) return {r, home, compact, false};
         }
     }
     const int32_t x = Clamp(area.right - kGap - s.width, m.left, m.right - s.width);
     const int32_t y = Clamp(area.bottom - kGap - s.height, m.top, m.bottom - s.height);
-    return {At(x, y, s), home, true};
+    return {At(x, y, s), home, false, true};
 }
 
 }  // namespace fw
@@ -80,8 +101,13 @@ PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi) {
 }
 }  // namespace
 
-ScrollStatusLayout ScrollStatusLayoutFor(int32_t dpi) {
+ScrollStatusLayout ScrollStatusLayoutFor(int32_t dpi, bool compact) {
     ScrollStatusLayout layout;
+    if (compact) {
+        layout.size = {Scaled(222, dpi), Scaled(40, dpi)};
+        for (int i = 0; i < 3; ++i) layout.buttons[i] = ScaledBox(6 + 72 * i, 6, 66, 28, dpi);
+        return layout;
+    }
     layout.size = {Scaled(330, dpi), Scaled(80, dpi)};
     layout.text = ScaledBox(12, 8, 306, 24, dpi);
     for (int i = 0; i < 3; ++i) layout.buttons[i] = ScaledBox(12 + 105 * i, 40, 96, 30, dpi);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/capture_task.h"
+#include "app/system_functions.h"
 #include "app/tray_icon.h"
 #include "scroll/scroll_capture.h"
 #include "scroll/status_placement.h"
@@ -39,7 +40,7 @@ int32_t StatusWindowDpi(const App& app, HWND window) {
 void Paint(App& app, HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    const ScrollStatusLayout layout = ScrollStatusLayoutFor(StatusWindowDpi(app, window));
+    const ScrollStatusLayout layout = ScrollStatusLayoutFor(StatusWindowDpi(app, window), app.scroll.statusCompact);
     RECT client;
     GetClientRect(window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -61,7 +62,7 @@ void Paint(App& app, HWND window) {
 }
 
 int ButtonAt(App& app, HWND window, LPARAM lParam) {
-    const ScrollStatusLayout layout = ScrollStatusLayoutFor(StatusWindowDpi(app, window));
+    const ScrollStatusLayout layout = ScrollStatusLayoutFor(StatusWindowDpi(app, window), app.scroll.statusCompact);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     for (int i = 0; i < 3; ++i) {
         const PixelRect& b = layout.buttons[i];
@@ -111,14 +112,15 @@ void RegisterStatusClass(HINSTANCE instance) {
 void OpenScrollStatus(App& app) {
     RegisterStatusClass(app.instance);
     std::vector<PixelRect> work;
-    std::vector<StatusSize> sizes;
+    std::vector<StatusSize> sizes, compactSizes;
     for (const MonitorInfo& m : app.snapshot.monitors) {
         work.push_back(m.work.Empty() ? m.rect : m.work);
         sizes.push_back(ScrollStatusLayoutFor(m.dpi).size);
+        compactSizes.push_back(ScrollStatusLayoutFor(m.dpi, true).size);
     }
-    const StatusPlacement place = PlaceScrollStatus(app.scroll.area, work, sizes);
+    const StatusPlacement place = PlaceScrollStatus(app.scroll.area, work, sizes, compactSizes);
     const int32_t dpi = place.monitor < app.snapshot.monitors.size() ? app.snapshot.monitors[place.monitor].dpi : 96;
-    app.scroll.statusOverArea = place.overArea;
+    app.scroll.statusCompact = place.compact;
     app.scroll.font.reset(CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                       DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei UI"));
@@ -128,6 +130,10 @@ void OpenScrollStatus(App& app) {
                                   app.host, nullptr, app.instance, nullptr);
     if (!status) throw std::runtime_error("status window");
     app.scroll.status = status;
+    // Left out of every screen read where the system can; over the area
+    // without that, it has to be hidden for each read.
+    const bool excluded = ExcludeFromCapture(status);
+    app.scroll.statusHiddenForReads = place.overArea && !excluded;
     // Client pixels as laid out: the border adds to the window's size.
     RECT frame = {0, 0, static_cast<LONG>(place.rect.Width()), static_cast<LONG>(place.rect.Height())};
     AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
@@ -145,11 +151,18 @@ void CloseScrollStatus(App& app) {
     }
 }
 
+void RaiseScrollStatus(App& app) {
+    if (app.scroll.status) {
+        SetWindowPos(app.scroll.status, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 void ShowScrollStatusRows(App& app, int32_t rows) {
     if (!app.scroll.status) return;
     const std::wstring text = L"滚动截图：已拼接 " + std::to_wstring(rows) + L" 像素";
     SetWindowTextW(app.scroll.status, text.c_str());
     InvalidateRect(app.scroll.status, nullptr, TRUE);
+    UpdateWindow(app.scroll.status);
 }
 
 }  // namespace fw

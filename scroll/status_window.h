@@ -20,5 +20,8 @@ enum ScrollStatusButton : int { ScrollStatusDone = 0, ScrollStatusAnnotate = 1, 
 void OpenScrollStatus(App& app);
 void CloseScrollStatus(App& app);
 void ShowScrollStatusRows(App& app, int32_t rows);
+// Puts the window back on top: the scrolled window comes to the front after
+// it was shown, at a time of its own.
+void RaiseScrollStatus(App& app);
 
 }  // namespace fw

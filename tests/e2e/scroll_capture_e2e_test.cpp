@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,11 +22,13 @@
 #include "scroll_page.h"
 #include "settings_driving.h"
 #include "test_support.h"
+#include "tray_balloon.h"
 #include "wic_png_reader.h"
 
 namespace {
 
 using fwtest::FernwickInstance;
+using fwtest::PageKind;
 using fwtest::ScrollPage;
 
 constexpr int kLeft = 300, kTop = 200;
@@ -49,10 +53,12 @@ bool SelectPage(FernwickInstance& app, int command) {
 
 class ScrollCaptureE2E : public fwtest::ComTest {
 protected:
-    // The page window of another process, in front, at its start.
-    bool ShowPage(bool still = false) {
+    // The page window of another process, in front, at its start; option
+    // "still" or one of the page's kinds.
+    bool ShowPage(bool still = false) { return ShowPage(std::wstring(still ? L"still" : L"")); }
+    bool ShowPage(const std::wstring& option) {
         page_ = std::make_unique<fwtest::Process>(fwtest::EnvVar(L"FW_HELPER"),
-                                                  std::wstring(L"scroll_page 300 200") + (still ? L" still" : L""));
+                                                  L"scroll_page 300 200" + (option.empty() ? L"" : L" " + option));
         pageWindow_ = fwtest::FindTopWindow(L"FernwickTestScrollPage", nullptr, page_->id());
         return pageWindow_ != nullptr;
     }
@@ -103,18 +109,20 @@ protected:
     }
 
     // Rows of the picture that differ from the page; the blinking block may
-    // show either of its states, each as a whole.
-    static std::string Differences(const fwtest::DecodedPng& png, int contentRows) {
+    // show either of its states, each as a whole. A scroll bar's columns show
+    // whatever the read of each row had there and are not compared.
+    static std::string Differences(const fwtest::DecodedPng& png, int contentRows, PageKind kind = PageKind::Plain) {
         int bad = 0, firstBad = -1;
         const int footerStart = ScrollPage::kHeader + contentRows;
         for (int y = 0; y < static_cast<int>(png.height); ++y) {
             const int pageY = y < footerStart ? y : ScrollPage::kHeader + ScrollPage::kRows + (y - footerStart);
             bool rowBad = false;
             for (int x = 0; x < static_cast<int>(png.width) && !rowBad; ++x) {
+                if (ScrollPage::InScrollBar(x, kind)) continue;
                 const uint8_t* px = png.bgra.data() + (size_t(y) * png.width + size_t(x)) * 4;
                 const uint32_t got = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
-                const bool ok = got == ScrollPage::StitchedColor(x, pageY, false) ||
-                                (ScrollPage::InBlink(x, pageY) && got == ScrollPage::StitchedColor(x, pageY, true));
+                const bool ok = got == ScrollPage::StitchedColor(x, pageY, false, kind) ||
+                                (ScrollPage::InBlink(x, pageY) && got == ScrollPage::StitchedColor(x, pageY, true, kind));
                 rowBad = !ok || px[3] != 255;
             }
             if (rowBad) {
@@ -125,11 +133,11 @@ protected:
         return bad == 0 ? "" : std::to_string(bad) + " rows differ, the first is " + std::to_string(firstBad);
     }
 
-    void ExpectWholePage(const fwtest::DecodedPng& png) {
+    void ExpectWholePage(const fwtest::DecodedPng& png, PageKind kind = PageKind::Plain) {
         ASSERT_EQ(png.hr, S_OK);
         EXPECT_EQ(png.width, UINT(ScrollPage::kWidth));
         ASSERT_EQ(png.height, UINT(ScrollPage::kStitchedHeight));
-        EXPECT_EQ(Differences(png, ScrollPage::kRows), "");
+        EXPECT_EQ(Differences(png, ScrollPage::kRows, kind), "");
     }
 
     std::unique_ptr<fwtest::Process> page_;
@@ -184,6 +192,39 @@ TEST_F(ScrollCaptureE2E, EveryWayOfStartingSavesTheWholePageExactly) {
     }
 }
 
+// Pages that used to stop the capture early or leave rows twice or stale:
+// each gives the whole page, every row once, and one balloon that names the
+// end together with the file. The time per window of content is printed.
+TEST_F(ScrollCaptureE2E, HardPagesGiveTheWholePageEveryRowOnce) {
+    struct Case {
+        const wchar_t* option;
+        PageKind kind;
+    };
+    const Case cases[] = {
+        {L"scrollbar", PageKind::ScrollBar},
+        {L"repeat", PageKind::RepeatingStart},
+        {L"blank", PageKind::TallBlank},
+        {L"late", PageKind::LatePainter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page kind " << static_cast<int>(c.kind));
+        ASSERT_TRUE(ShowPage(std::wstring(c.option)));
+        FernwickInstance app;
+        ASSERT_TRUE(Start(app));
+        ASSERT_TRUE(SelectPage(app, 1040));
+        const auto started = std::chrono::steady_clock::now();
+        fwtest::PressKeys({VK_RETURN});
+        const auto png = OnlyShot(app, L"scroll_400x3070.png", 120000);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ExpectWholePage(png, c.kind);
+        EXPECT_TRUE(fwtest::WaitForBalloon(L"滚动截图：已到达内容末尾，共 3070 像素。\n已保存：" + app.ShotsFolder() +
+                                           L"\\scroll_400x3070.png"));
+        std::printf("[ scroll   ] page kind %d: %.1f s, %.2f s per window of content\n", static_cast<int>(c.kind),
+                    seconds, seconds * ScrollPage::kBand / ScrollPage::kRows);
+        page_.reset();
+    }
+}
+
 TEST_F(ScrollCaptureE2E, EscAndCancelSaveNothingAndEndTheTask) {
     for (const bool useEsc : {true, false}) {
         SCOPED_TRACE(useEsc ? "Esc" : "取消");
@@ -213,6 +254,8 @@ TEST_F(ScrollCaptureE2E, AnnotateOpensTheEditorWithWhatWasStitched) {
     ClickStatusButton(status, 1);
     fwtest::EditorWindowView editor(app.id(), ScrollPage::kWidth, 0);
     ASSERT_TRUE(editor.Exists());
+    wchar_t title[256] = {};
+    GetWindowTextW(editor.window(), title, 256);
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder(), L"*.png").empty());
     editor.Click(fw::EditorSaveId);
     const auto names = app.WaitForShots(1);
@@ -222,6 +265,9 @@ TEST_F(ScrollCaptureE2E, AnnotateOpensTheEditorWithWhatWasStitched) {
     EXPECT_EQ(names[0], L"scroll_400x" + std::to_wstring(png.height) + L".png");
     ASSERT_GT(png.height, UINT(2 * ScrollPage::kHeight));
     ASSERT_LT(png.height, UINT(ScrollPage::kStitchedHeight));
+    // The editor's title says once how the capture ended and what it kept.
+    EXPECT_EQ(std::wstring(title), std::wstring(fw::kEditorTitle) + L" · 滚动截图：已手动结束，共 " +
+                                       std::to_wstring(png.height) + L" 像素。");
     // What it holds is the top of the page, its header, and its footer.
     EXPECT_EQ(Differences(png, static_cast<int>(png.height) - ScrollPage::kHeader - ScrollPage::kFooter), "");
 }

@@ -1,10 +1,14 @@
-// fw_test_helper.exe scroll_page X Y [still]
+// fw_test_helper.exe scroll_page X Y [still|scrollbar|repeat|blank|late]
 // Shows the known tall page (tests/support/scroll_page.h) in a borderless
 // window whose content scrolls a fixed number of rows per wheel notch, with
-// a block that blinks; "still" makes a window that ignores the wheel.
+// a block that blinks; "still" makes a window that ignores the wheel, the
+// others choose the page's kind. "late" moves the shown pixels at once, as a
+// window that scrolls its own pixels does, and paints the rows that came
+// into view a while later; rows not yet painted move along with the rest.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,26 +17,38 @@
 
 namespace {
 
+using fwtest::PageKind;
 using fwtest::ScrollPage;
+
+constexpr UINT_PTR kBlinkTimer = 1, kPaintTimer = 2;
 
 struct PageWindow {
     int offset = 0;
     bool blinkOn = false;
     bool still = false;
+    PageKind kind = PageKind::Plain;
     int wheelRemainder = 0;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(ScrollPage::kWidth) * ScrollPage::kHeight);
+    bool paintPending = false;
+    std::vector<uint32_t> shown = std::vector<uint32_t>(size_t(ScrollPage::kWidth) * ScrollPage::kHeight);
+    std::vector<bool> stale = std::vector<bool>(ScrollPage::kHeight, false);
 };
 
 PageWindow page;
 
+void RenderRow(int y) {
+    for (int x = 0; x < ScrollPage::kWidth; ++x) {
+        page.shown[size_t(y) * ScrollPage::kWidth + size_t(x)] = ScrollPage::ViewColor(page.offset, x, y, page.blinkOn, page.kind);
+    }
+    page.stale[size_t(y)] = false;
+}
+
+void RenderAll() {
+    for (int y = 0; y < ScrollPage::kHeight; ++y) RenderRow(y);
+}
+
 void Paint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    for (int y = 0; y < ScrollPage::kHeight; ++y) {
-        for (int x = 0; x < ScrollPage::kWidth; ++x) {
-            page.pixels[size_t(y) * ScrollPage::kWidth + size_t(x)] = ScrollPage::ViewColor(page.offset, x, y, page.blinkOn);
-        }
-    }
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = ScrollPage::kWidth;
@@ -40,14 +56,47 @@ void Paint(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     SetDIBitsToDevice(dc, 0, 0, ScrollPage::kWidth, ScrollPage::kHeight, 0, 0, 0, ScrollPage::kHeight,
-                      page.pixels.data(), &info, DIB_RGB_COLORS);
+                      page.shown.data(), &info, DIB_RGB_COLORS);
     EndPaint(window, &ps);
+}
+
+// The band's shown rows move up by `rows` (down when negative); the rows
+// that come into view keep the old pixels and wait for the late paint.
+void MoveShownRows(int rows) {
+    const int top = ScrollPage::kHeader, bottom = ScrollPage::kHeight - ScrollPage::kFooter;
+    const size_t w = ScrollPage::kWidth;
+    if (rows > 0) {
+        for (int y = top; y < bottom; ++y) {
+            if (y + rows < bottom) {
+                std::memcpy(&page.shown[size_t(y) * w], &page.shown[size_t(y + rows) * w], w * 4);
+                page.stale[size_t(y)] = page.stale[size_t(y + rows)];
+            } else {
+                page.stale[size_t(y)] = true;
+            }
+        }
+    } else {
+        for (int y = bottom - 1; y >= top; --y) {
+            if (y + rows >= top) {
+                std::memcpy(&page.shown[size_t(y) * w], &page.shown[size_t(y + rows) * w], w * 4);
+                page.stale[size_t(y)] = page.stale[size_t(y + rows)];
+            } else {
+                page.stale[size_t(y)] = true;
+            }
+        }
+    }
 }
 
 void ScrollBy(HWND window, int rows) {
     const int next = std::clamp(page.offset + rows, 0, ScrollPage::kLastOffset);
     if (next == page.offset) return;
-    page.offset = next;
+    if (page.kind == PageKind::LatePainter) {
+        MoveShownRows(next - page.offset);
+        page.offset = next;
+        if (!page.paintPending) page.paintPending = SetTimer(window, kPaintTimer, ScrollPage::kLatePaintMs, nullptr) != 0;
+    } else {
+        page.offset = next;
+        RenderAll();
+    }
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
 }
@@ -69,10 +118,21 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!page.still && wParam == VK_PRIOR) ScrollBy(window, -ScrollPage::kBand / 2);
             return 0;
         case WM_TIMER: {
+            if (wParam == kPaintTimer) {
+                KillTimer(window, kPaintTimer);
+                page.paintPending = false;
+                for (int y = 0; y < ScrollPage::kHeight; ++y) {
+                    if (page.stale[size_t(y)]) RenderRow(y);
+                }
+                InvalidateRect(window, nullptr, FALSE);
+                return 0;
+            }
             page.blinkOn = !page.blinkOn;
-            RECT block = {ScrollPage::kBlinkLeft, ScrollPage::kHeader + ScrollPage::kBlinkTop - page.offset,
-                          ScrollPage::kBlinkRight,
-                          ScrollPage::kHeader + ScrollPage::kBlinkTop + ScrollPage::kBlinkRows - page.offset};
+            const int top = ScrollPage::kHeader + ScrollPage::kBlinkTop - page.offset;
+            for (int y = std::max(top, 0); y < std::min(top + ScrollPage::kBlinkRows, int(ScrollPage::kHeight)); ++y) {
+                if (!page.stale[size_t(y)]) RenderRow(y);
+            }
+            RECT block = {ScrollPage::kBlinkLeft, top, ScrollPage::kBlinkRight, top + ScrollPage::kBlinkRows};
             InvalidateRect(window, &block, FALSE);
             return 0;
         }
@@ -83,7 +143,13 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int Run(const std::vector<std::wstring>& args) {
     if (args.size() < 2) return 64;
-    page.still = args.size() > 2 && args[2] == L"still";
+    const std::wstring option = args.size() > 2 ? args[2] : L"";
+    page.still = option == L"still";
+    if (option == L"scrollbar") page.kind = PageKind::ScrollBar;
+    if (option == L"repeat") page.kind = PageKind::RepeatingStart;
+    if (option == L"blank") page.kind = PageKind::TallBlank;
+    if (option == L"late") page.kind = PageKind::LatePainter;
+    RenderAll();
     WNDCLASSW wc = {};
     wc.lpfnWndProc = Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -96,7 +162,7 @@ int Run(const std::vector<std::wstring>& args) {
     if (!window) return 1;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    SetTimer(window, 1, 300, nullptr);
+    SetTimer(window, kBlinkTimer, 300, nullptr);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -15,7 +15,7 @@ std::string Text(const PixelRect& r) {
            std::to_string(r.bottom);
 }
 
-TEST(ScrollStatusPlacement, BesideTheAreaOnItsMonitorElseAnotherElseInsideItsCorner) {
+TEST(ScrollStatusPlacement, BesideTheAreaElseAnotherMonitorElseTheFarthestCornerElseInsideTheArea) {
     const PixelRect one{0, 0, 1920, 1040};
     const PixelRect second{1920, 0, 3840, 1040};
     const PixelRect left{-1280, -200, 0, 824};
@@ -28,6 +28,7 @@ TEST(ScrollStatusPlacement, BesideTheAreaOnItsMonitorElseAnotherElseInsideItsCor
         PixelRect expected;
         size_t monitor;
         bool overArea;
+        bool compact = false;
     } cases[] = {
         {"below, right-aligned", {one}, {at96}, {300, 200, 700, 500}, {370, 508, 700, 588}, 0, false},
         {"no room below: above", {one}, {at96}, {300, 900, 700, 1000}, {370, 812, 700, 892}, 0, false},
@@ -45,13 +46,24 @@ TEST(ScrollStatusPlacement, BesideTheAreaOnItsMonitorElseAnotherElseInsideItsCor
          false},
         {"both monitors covered: inside the area on the centre's monitor", {one, second}, {at96, at144},
          {0, 0, 3840, 1040}, {3337, 912, 3832, 1032}, 1, true},
+        {"80 pixels below, too few with the gap: a corner flush with the edges", {one}, {at96},
+         {0, 0, 1920, 960}, {1590, 960, 1920, 1040}, 0, false},
+        {"the farthest free corner", {one}, {at96}, {330, 70, 1920, 1040}, {0, 0, 330, 80}, 0, false},
+        {"a strip too low for the full size: compact in the farthest corner", {one}, {at96}, {0, 0, 1900, 1000},
+         {1698, 1000, 1920, 1040}, 0, false, true},
+        {"compact at 144 DPI", {one}, {at144}, {40, 0, 1920, 980}, {0, 980, 333, 1040}, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fw::StatusPlacement placed = fw::PlaceScrollStatus(c.area, c.monitors, c.sizes);
+        std::vector<StatusSize> compact;
+        for (const StatusSize& size : c.sizes) {
+            compact.push_back(size.width == 330 ? StatusSize{222, 40} : StatusSize{333, 60});
+        }
+        const fw::StatusPlacement placed = fw::PlaceScrollStatus(c.area, c.monitors, c.sizes, compact);
         EXPECT_EQ(Text(placed.rect), Text(c.expected));
         EXPECT_EQ(placed.monitor, c.monitor);
         EXPECT_EQ(placed.overArea, c.overArea);
+        EXPECT_EQ(placed.compact, c.compact);
     }
 }
 
@@ -68,6 +80,11 @@ TEST(ScrollStatusPlacement, LayoutScalesWithTheDpi) {
     EXPECT_EQ(Text(at144.buttons[2]), "333,60,477,105");
     const fw::ScrollStatusLayout at192 = fw::ScrollStatusLayoutFor(192);
     EXPECT_EQ(Text(at192.buttons[1]), "234,80,426,140");
+    const fw::ScrollStatusLayout compact = fw::ScrollStatusLayoutFor(144, true);
+    EXPECT_EQ(compact.size.width, 333);
+    EXPECT_EQ(compact.size.height, 60);
+    EXPECT_TRUE(compact.text.Empty());
+    EXPECT_EQ(Text(compact.buttons[2]), "225,9,324,51");
 }
 
 }  // namespace
