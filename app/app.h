@@ -95,6 +95,7 @@ struct App {
     bool trayVersion4 = false;
     bool trayRetryRunning = false;
     UINT taskbarCreatedMessage = 0;
+    std::wstring balloonFile;  // the file the last balloon reported saved; empty for other balloons
 
     // The delayed capture's countdown (TaskState Requested while it runs).
     UINT_PTR countdownTimer = 0;  // 0 when none runs

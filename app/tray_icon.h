@@ -18,6 +18,8 @@ void RemoveTrayIcon(App& app);
 // On "TaskbarCreated" and on each tick of the retry timer.
 void ReaddTrayIcon(App& app);
 void ShowTrayBalloon(const std::wstring& text, bool error);
+// The tooltip again after the region hotkey changed.
+void RefreshTrayTip(App& app);
 
 // The first 255 characters: what fits the balloon text field.
 std::wstring BalloonText(const std::wstring& text);
@@ -30,7 +32,7 @@ struct TrayEvent {
 // shell took version 4.
 TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam);
 
-enum class TrayAction { None, Menu, RegionCapture };
+enum class TrayAction { None, Menu, RegionCapture, BalloonClick };
 TrayAction TrayActionFor(bool version4, UINT event);
 
 void OnTrayCallback(App& app, WPARAM wParam, LPARAM lParam);
