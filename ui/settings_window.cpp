@@ -22,6 +22,7 @@
 #include "ui/coordinate_window.h"
 #include "ui/dpi_math.h"
 #include "ui/notices_window.h"
+#include "ui/settings_folder.h"
 #include "ui/settings_logic.h"
 #include "ui/window_scale.h"
 
@@ -238,6 +239,9 @@ void BrowseForFolder(HWND window) {
     info.hwndOwner = window;
     info.lpszTitle = L"选择 PNG 默认保存目录";
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    const std::wstring start = BrowseStartFolder(GetControlText(window, SettingsFolder));
+    info.lpfn = BrowseStartCallback;
+    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
     const std::unique_ptr<std::remove_pointer_t<PIDLIST_ABSOLUTE>, PidlFree> chosen(SHBrowseForFolderW(&info));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -337,6 +341,7 @@ bool ApplySettings(App& app) {
         working.Pattern = trimmed;
         SetDlgItemTextW(window, SettingsPattern, trimmed.c_str());
     }
+    if (!OfferMissingFolder(window, SettingsFolder, working.Folder)) return false;
     const std::wstring inputError = SettingsInputError(working);
     if (!inputError.empty()) {
         ShowInfo(inputError, window);
@@ -364,6 +369,7 @@ bool ApplySettings(App& app) {
     const bool applied = app.hotkeys ? ApplyBindings(*app.hotkeys, working.Hotkeys, persist, error) : persist(error);
     if (applied) {
         app.liveConfig = working;
+        RefreshTrayTip(app);
         RefreshSettingsStatus(app);
         return true;
     }
