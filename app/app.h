@@ -98,6 +98,7 @@ struct App {
     bool trayRetryRunning = false;
     bool trayBalloonShown = false;  // a balloon was raised and not withdrawn since (it may have timed out)
     UINT taskbarCreatedMessage = 0;
+    std::wstring balloonFile;  // the file the last balloon reported saved; empty for other balloons
 
     // The delayed capture's countdown (TaskState Requested while it runs).
     UINT_PTR countdownTimer = 0;  // 0 when none runs

@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/capture_task.h"
 #include "app/command_line.h"
+#include "app/first_start.h"
 #include "app/host_ids.h"
 #include "app/host_window.h"
 #include "app/message_boxes.h"
@@ -104,6 +105,8 @@ int RunInteractive(App& app, const StartMode& mode) {
     TrackForeground(app);
     app.foregroundHook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                          ForegroundHookProc, 0, 0, WINEVENT_OUTOFCONTEXT);
+
+    if (startRead.missing && !mode.tray && !mode.smokeTest) GreetFirstStart(app);
 
     if (!hotkeysApplied) {
         ShowInfo(hotkeyError + L"\r\n请在设置中修改热键；托盘菜单仍可截图。");

@@ -4,6 +4,8 @@
 #include "app/capture_task.h"
 #include "app/host_ids.h"
 #include "app/tray_menu.h"
+#include "app/tray_texts.h"
+#include "output/show_in_folder.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -30,7 +32,7 @@ bool AddTrayIcon(App& app) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAY_CALLBACK;
     data.hIcon = app.trayIcon;
-    CopyText(data.szTip, ARRAYSIZE(data.szTip), L"Fernwick 蕨影匣 · 右键打开菜单");
+    CopyText(data.szTip, ARRAYSIZE(data.szTip), TrayTipText(app.liveConfig.Hotkeys[0]));
 
     if (Shell_NotifyIconW(NIM_MODIFY, &data)) {
         app.trayIconPresent = true;
@@ -70,6 +72,14 @@ void ReaddTrayIcon(App& app) {
     }
 }
 
+void RefreshTrayTip(App& app) {
+    if (!app.trayIconPresent) return;
+    NOTIFYICONDATAW data = BaseData(app);
+    data.uFlags = NIF_TIP;
+    CopyText(data.szTip, ARRAYSIZE(data.szTip), TrayTipText(app.liveConfig.Hotkeys[0]));
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 std::wstring BalloonText(const std::wstring& text) { return text.substr(0, 255); }
 
 void ShowTrayBalloon(const std::wstring& text, bool error) {
@@ -80,6 +90,8 @@ void ShowTrayBalloon(const std::wstring& text, bool error) {
     CopyText(data.szInfo, ARRAYSIZE(data.szInfo), BalloonText(text));
     CopyText(data.szInfoTitle, ARRAYSIZE(data.szInfoTitle), kProductTitle);
     data.dwInfoFlags = error ? NIIF_ERROR : NIIF_INFO;
+    // The shell reports a click on the balloon, not which balloon it was.
+    app->balloonFile = SavedFileOfBalloon(text);
     if (Shell_NotifyIconW(NIM_MODIFY, &data)) app->trayBalloonShown = true;
 }
 
@@ -109,6 +121,7 @@ TrayAction TrayActionFor(bool version4, UINT event) {
     if (event == NIN_SELECT || event == NIN_KEYSELECT || (!version4 && event == WM_LBUTTONUP)) {
         return TrayAction::RegionCapture;
     }
+    if (event == NIN_BALLOONUSERCLICK) return TrayAction::BalloonClick;
     return TrayAction::None;
 }
 
@@ -118,6 +131,7 @@ void OnTrayCallback(App& app, WPARAM wParam, LPARAM lParam) {
     switch (TrayActionFor(app.trayVersion4, decoded.event)) {
         case TrayAction::Menu: ShowTrayMenu(app); break;
         case TrayAction::RegionCapture: DispatchCommand(app, CommandRegion, nullptr); break;
+        case TrayAction::BalloonClick: ShowFileInFolder(app.host, app.balloonFile); break;
         case TrayAction::None: break;
     }
 }

@@ -25,6 +25,8 @@ bool WithdrawTrayBalloon(App& app);
 // The balloon that tells what became of the result, after the task's note
 // (how the capture ended), which it says only once.
 void ShowResultBalloon(App& app, const std::wstring& text);
+// The tooltip again after the region hotkey changed.
+void RefreshTrayTip(App& app);
 
 // The first 255 characters: what fits the balloon text field.
 std::wstring BalloonText(const std::wstring& text);
@@ -37,7 +39,7 @@ struct TrayEvent {
 // shell took version 4.
 TrayEvent DecodeTrayCallback(bool version4, WPARAM wParam, LPARAM lParam);
 
-enum class TrayAction { None, Menu, RegionCapture };
+enum class TrayAction { None, Menu, RegionCapture, BalloonClick };
 TrayAction TrayActionFor(bool version4, UINT event);
 
 void OnTrayCallback(App& app, WPARAM wParam, LPARAM lParam);

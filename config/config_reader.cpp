@@ -294,7 +294,10 @@ StartConfigRead ReadConfigFileAtStart(const std::wstring& path, int attempts, un
     std::string bytes;
     for (int attempt = 1;; ++attempt) {
         const FileRead read = ReadConfigBytes(path, bytes);
-        if (read == FileRead::Missing) return result;
+        if (read == FileRead::Missing) {
+            result.missing = true;
+            return result;
+        }
         if (read == FileRead::Done) break;
         if (attempt >= attempts) {
             result.unreadable = true;

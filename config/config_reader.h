@@ -24,6 +24,7 @@ Config ReadConfigFile(const std::wstring& path);
 struct StartConfigRead {
     Config config;
     bool unreadable = false;
+    bool missing = false;  // there was no file: a first start
 };
 StartConfigRead ReadConfigFileAtStart(const std::wstring& path, int attempts = 6, unsigned pauseMs = 200);
 

@@ -101,6 +101,12 @@ RECT ImageRectOf(const App& app, HWND window) {
     return EditorImageRect(client, picture.width, picture.height, LayoutDpi(app, window));
 }
 
+// A client rectangle of window in screen pixels.
+PixelRect ScreenRectOf(HWND window, RECT r) {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return PixelRect{r.left, r.top, r.right, r.bottom};
+}
+
 // The shown copy is made again for every new picture anyway; letting it go
 // before a render keeps its pixels from counting against the render.
 void ReleaseViewForRender(EditorState& editor) { editor.view.Reset(); }
@@ -613,7 +619,10 @@ void EditorCommand(App& app, int id) {
         case EditorPinId: {
             // A pin that cannot be made leaves the editor and its history.
             const ImagePtr picture = editor.document->current;
-            if (!CreatePin(app, picture) || !editor.document) break;
+            if (!CreatePin(app, picture, ScreenRectOf(editor.window, ImageRectOf(app, editor.window))) ||
+                !editor.document) {
+                break;
+            }
             OutputEditorResult(app);
             EndTask(app);
             break;

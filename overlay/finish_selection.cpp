@@ -133,7 +133,7 @@ void FinishSelection(App& app, int command) {
     ShowPinsAfterCapture(app);
     if (command == OverlayPin) {
         // A pin that cannot be made leaves the result for the review window.
-        if (CreatePin(app, app.resultImage)) {
+        if (CreatePin(app, app.resultImage, app.resultRect)) {
             EndTask(app);
         } else {
             ShowReviewWindow(app);

@@ -12,6 +12,7 @@
 #include "output/clipboard_action.h"
 #include "output/clipboard_colour_text.h"
 #include "overlay/finish_selection.h"
+#include "overlay/overlay_keys.h"
 #include "overlay/overlay_layout.h"
 #include "overlay/overlay_painting.h"
 #include "overlay/overlay_toolbar.h"
@@ -41,8 +42,11 @@ bool AcceptsInput(const App& app) {
     return app.taskState == TaskState::Capturing && !app.selectionState.busy && !app.coordinates.window;
 }
 
-PixelRect ToolbarOf(const App& app) {
-    return OverlayToolbarRect(app.selectionState.selection, app.snapshot, app.selectionState.fixedDefinition);
+constexpr UINT_PTR kColourNoteTimer = 1;
+constexpr UINT kColourNoteMs = 1200;
+
+OverlayToolbar ToolbarOf(const App& app) {
+    return OverlayToolbarLayout(app.selectionState.selection, app.snapshot, app.selectionState.fixedDefinition);
 }
 
 void RunToolbarButton(App& app, int32_t button) {
@@ -67,7 +71,7 @@ void OnMouseMove(App& app, PixelPoint p) {
 void OnLeftDown(App& app, HWND window, PixelPoint p) {
     SelectionState& state = app.selectionState;
     state.cursor = p;
-    const PixelRect toolbar = ToolbarOf(app);
+    const OverlayToolbar toolbar = ToolbarOf(app);
     if (const int32_t button = ToolbarButtonAt(toolbar, p.x, p.y)) {
         state.clickPending = false;
         state.pressedButton = button;
@@ -155,82 +159,83 @@ void OnLeftUp(App& app, PixelPoint p) {
 }
 
 // C copies the frozen picture's colour under the cursor; the overlay stays.
-void CopyColourUnderCursor(App& app, bool rgbForm) {
+// The tray's balloon would be hidden behind the topmost overlay, so the
+// overlay shows the copy beside the pointer for a moment itself.
+void CopyColourUnderCursor(App& app, HWND window, bool rgbForm) {
     const PixelPoint cursor = app.selectionState.cursor;
     for (const MonitorCapture& capture : app.captures) {
         if (!Contains(capture.captured, cursor)) continue;
         const uint8_t* pixel = capture.surface->bits() +
                                (size_t(cursor.y - capture.captured.top) * size_t(capture.surface->width()) +
                                 size_t(cursor.x - capture.captured.left)) * 4;
-        StartClipboardAction(app, ClipboardText, false, ColourCopyText(pixel[2], pixel[1], pixel[0], rgbForm));
+        const std::wstring text = ColourCopyText(pixel[2], pixel[1], pixel[0], rgbForm);
+        StartClipboardAction(app, ClipboardText, false, text);
+        app.selectionState.colourNote = L"已复制 " + text;
+        SetTimer(window, kColourNoteTimer, kColourNoteMs, nullptr);
         return;
     }
 }
 
-void OnKey(App& app, WPARAM key) {
+void OnKey(App& app, HWND window, WPARAM key) {
     SelectionState& state = app.selectionState;
     state.clickPending = false;
     const bool ctrl = Held(VK_CONTROL);
     const bool shift = Held(VK_SHIFT);
     const bool normal = !state.fixedDefinition;
     const bool selected = !state.selection.Empty();
-    switch (key) {
-        case VK_ESCAPE:
+    using A = OverlayKeyAction;
+    switch (const A action = OverlayKeyActionFor(key, ctrl, shift)) {
+        case A::Escape:
             if (state.keyboardHandle >= 0) {
                 state.keyboardHandle = kNoKeyboardHandle;
             } else {
                 RunOverlayCommand(app, OverlayCancel);
             }
             break;
-        case VK_RETURN: RunOverlayCommand(app, OverlayConfirm); break;
-        case VK_SPACE:
+        case A::Confirm: RunOverlayCommand(app, OverlayConfirm); break;
+        case A::PickWindow:
             if (!selected && !state.hoverWindow.Empty()) {
                 state.selection = state.hoverWindow;
                 state.pickedRect = state.selection;
                 app.modeToken = L"window";
             }
             break;
-        case 'N': RunOverlayCommand(app, OverlayCoordinates); break;
-        case 'E':
+        case A::Coordinates: RunOverlayCommand(app, OverlayCoordinates); break;
+        case A::Annotate:
             if (normal) RunOverlayCommand(app, OverlayAnnotate);
             break;
-        case 'P':
+        case A::Pin:
             if (normal) RunOverlayCommand(app, OverlayPin);
             break;
-        case 'L':
+        case A::Scroll:
             if (normal) RunOverlayCommand(app, OverlayScroll);
             break;
-        case 'S':
-            if (!ctrl) {
-                app.taskConfig.Snap = !app.taskConfig.Snap;
-            } else if (normal) {
-                RunOverlayCommand(app, OverlaySaveAs);
-            }
+        case A::ToggleSnap: app.taskConfig.Snap = !app.taskConfig.Snap; break;
+        case A::SaveAs:
+            if (normal) RunOverlayCommand(app, OverlaySaveAs);
             break;
-        case 'C':
-            if (normal) {
-                if (ctrl) {
-                    RunOverlayCommand(app, OverlayCopy);
-                } else {
-                    CopyColourUnderCursor(app, shift);
-                }
-            }
+        case A::Copy:
+            if (normal) RunOverlayCommand(app, OverlayCopy);
             break;
-        case VK_TAB:
-            if (selected) state.keyboardHandle = (state.keyboardHandle + (shift ? 7 : 1) + 8) % 8;
+        case A::CopyColourHex:
+        case A::CopyColourRgb:
+            if (normal) CopyColourUnderCursor(app, window, action == A::CopyColourRgb);
             break;
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
+        case A::NextHandle:
+        case A::PreviousHandle:
+            if (selected) state.keyboardHandle = (state.keyboardHandle + (action == A::PreviousHandle ? 7 : 1) + 8) % 8;
+            break;
+        case A::Nudge:
+        case A::NudgeFar:
             if (selected) {
-                const int32_t step = shift ? 10 : 1;
+                const int32_t step = action == A::NudgeFar ? 10 : 1;
                 const int32_t dx = key == VK_LEFT ? -step : key == VK_RIGHT ? step : 0;
                 const int32_t dy = key == VK_UP ? -step : key == VK_DOWN ? step : 0;
                 NudgeSelection(state, app.snapshot.virtualBounds, dx, dy);
             }
             break;
-        default: break;
+        case A::KeyPanel: state.keyPanel = !state.keyPanel; break;
+        case A::None: break;
     }
 }
 
@@ -290,13 +295,26 @@ bool HandleOverlayMessage(App& app, HWND window, UINT message, WPARAM wParam, LP
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (AcceptsInput(app)) {
-                OnKey(app, wParam);
+                OnKey(app, window, wParam);
+                RepaintOverlays(app);
+            }
+            return true;
+        case WM_CHAR:
+            // "?" is a character on every layout, wherever its key sits.
+            if (AcceptsInput(app) && OverlayCharActionFor(static_cast<wchar_t>(wParam)) == OverlayKeyAction::KeyPanel) {
+                app.selectionState.keyPanel = !app.selectionState.keyPanel;
+                RepaintOverlays(app);
+            }
+            return true;
+        case WM_TIMER:
+            if (wParam == kColourNoteTimer) {
+                KillTimer(window, kColourNoteTimer);
+                app.selectionState.colourNote.clear();
                 RepaintOverlays(app);
             }
             return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-        case WM_CHAR:
         case WM_SYSCHAR: return true;
         case WM_MOUSEMOVE:
             if (AcceptsInput(app)) {

@@ -57,6 +57,8 @@ struct SelectionState {
     PixelRect pickedRect;
     bool busy = false;
     bool overlayClosing = false;
+    bool keyPanel = false;    // F1 shows the list of keys over the picture
+    std::wstring colourNote;  // "已复制 #…" beside the pointer for a moment; empty when none
 };
 
 }  // namespace fw

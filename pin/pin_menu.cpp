@@ -1,5 +1,7 @@
 #include "pin/pin_menu.h"
 
+#include "pin/pin_keys.h"
+
 namespace fw {
 
 UniqueMenu BuildPinMenu() {
@@ -15,6 +17,11 @@ UniqueMenu BuildPinMenu() {
     };
     UniqueMenu menu(CreatePopupMenu());
     if (!menu) return menu;
+    // The usage first, greyed: a menu line is never cut the way a caption is.
+    if (!AppendMenuW(menu.get(), MF_STRING | MF_GRAYED, 0, kPinUsageHint) ||
+        !AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr)) {
+        return UniqueMenu();
+    }
     for (const Item& item : kItems) {
         if (!AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), item.label)) return UniqueMenu();
     }

@@ -11,7 +11,8 @@ enum PinMenuItem : int {
     PinMenuClose = 4,
 };
 
-// A new pop-up menu with the four items in order; empty when it cannot be made.
+// A new pop-up menu: the usage hint greyed, a separator, then the four items
+// in order; empty when it cannot be made.
 UniqueMenu BuildPinMenu();
 
 }  // namespace fw

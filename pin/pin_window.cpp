@@ -1,15 +1,18 @@
 #include "pin/pin_window.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/app.h"
 #include "app/message_boxes.h"
 #include "pin/pin_geometry.h"
+#include "pin/pin_keys.h"
+#include "pin/pin_placement.h"
 
 namespace fw {
 namespace {
-
-constexpr const wchar_t* kPinTitle = L"Fernwick 贴图 · 右键菜单 / 滚轮缩放 / Ctrl+滚轮透明度";
 
 RECT PrimaryWorkArea() {
     MONITORINFO info = {};
@@ -34,6 +37,50 @@ void ApplyPinVisibility(const PinState& pins) {
     }
 }
 
+// The frame for a new pin: over where when that is known, else near the
+// primary work area's corner at the size that fits it.
+RECT FirstPinFrame(const Image& image, const PixelRect& where) {
+    RECT insets = {0, 0, 0, 0};
+    AdjustWindowRectEx(&insets, kPinStyle, FALSE, kPinExStyle);
+    if (where.Empty()) {
+        const RECT work = PrimaryWorkArea();
+        const SIZE client = PinFirstClientSize(image.width, image.height, work);
+        return {work.left + 20, work.top + 20, work.left + 20 + client.cx + insets.right - insets.left,
+                work.top + 20 + client.cy + insets.bottom - insets.top};
+    }
+    std::vector<MonitorInfo> monitors;
+    try {
+        monitors = TakeDisplaySnapshot().monitors;
+    } catch (const std::exception&) {
+        // No layout to read: the primary's work area still holds the pin.
+    }
+    if (monitors.empty()) {
+        const RECT work = PrimaryWorkArea();
+        MonitorInfo primary;
+        primary.rect = primary.work = PixelRect{work.left, work.top, work.right, work.bottom};
+        monitors.push_back(primary);
+    }
+    const PinFrameInsets frame{-insets.left, -insets.top, insets.right, insets.bottom};
+    const PixelRect r = PinWindowRect(where, image.width, image.height, PinWorkArea(where, monitors), frame);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// A tooltip over the whole pin with its usage, in place of a caption that
+// would be cut at a large DPI. The pin owns it: it goes with the pin's window.
+void AddPinTooltip(const App& app, HWND window) {
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                   app.instance, nullptr);
+    if (!tooltip) return;
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(kPinUsageHint);
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void DestroyPinWindow(PinWindow& pin) {
     if (!pin.window) return;
     const HWND window = pin.window;
@@ -56,7 +103,7 @@ PinWindow* FindPin(const App& app, HWND window) {
     return nullptr;
 }
 
-bool CreatePin(App& app, const ImagePtr& image) {
+bool CreatePin(App& app, const ImagePtr& image, const PixelRect& where) {
     if (!image) return false;
     const HWND owner = app.editor.window ? app.editor.window : app.host;
     if (!PinLimitsAllow(app.pins.list.size(), PinnedBytes(app.pins), PinPixelBytes(image->width, image->height))) {
@@ -68,11 +115,8 @@ bool CreatePin(App& app, const ImagePtr& image) {
     // Room in the list first: once the window exists, adding the record must not fail.
     app.pins.list.reserve(app.pins.list.size() + 1);
 
-    const RECT work = PrimaryWorkArea();
-    const SIZE client = PinFirstClientSize(image->width, image->height, work);
-    RECT frame = {0, 0, client.cx, client.cy};
-    AdjustWindowRectEx(&frame, kPinStyle, FALSE, kPinExStyle);
-    const HWND window = CreateWindowExW(kPinExStyle, kPinClass, kPinTitle, kPinStyle, work.left + 20, work.top + 20,
+    const RECT frame = FirstPinFrame(*image, where);
+    const HWND window = CreateWindowExW(kPinExStyle, kPinClass, kPinTitle, kPinStyle, frame.left, frame.top,
                                         frame.right - frame.left, frame.bottom - frame.top, app.host, nullptr,
                                         app.instance, pin.get());
     if (!window) {
@@ -83,8 +127,9 @@ bool CreatePin(App& app, const ImagePtr& image) {
     app.pins.list.push_back(std::move(pin));
     // Creation keeps a captioned window within the system's tracking sizes;
     // the pin's own limits apply from now on, so a small picture keeps its size.
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    AddPinTooltip(app, window);
     SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     if (!app.pins.hiddenForCapture) ShowWindow(window, SW_SHOWNOACTIVATE);
     return true;

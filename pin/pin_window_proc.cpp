@@ -3,10 +3,12 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "app/tray_icon.h"
 #include "pin/pin_geometry.h"
+#include "pin/pin_keys.h"
 #include "pin/pin_menu.h"
 #include "pin/pin_output.h"
 #include "pin/pin_window.h"
@@ -78,18 +80,42 @@ void ShowPinMenu(App& app, HWND window) {
     RunPinMenuItem(app, window, chosen);
 }
 
+// Pressed on the picture, the pin moves as if by its caption. A press that
+// moved nothing was a click, and a second click soon after at the same
+// place closes the pin; counted here because the move loop takes the
+// releases, and a press that drags right after a click must not close it.
+void OnLeftPress(App& app, HWND window) {
+    const DWORD time = static_cast<DWORD>(GetMessageTime());
+    const DWORD at = GetMessagePos();
+    const POINT p = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    RECT before = {}, after = {};
+    GetWindowRect(window, &before);
+    ReleaseCapture();
+    SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(at));
+    // Looked up again: the move loop dispatches messages, any of which may close it.
+    PinWindow* pin = FindPin(app, window);
+    if (!pin) return;
+    GetWindowRect(window, &after);
+    if (!EqualRect(&before, &after)) {
+        pin->lastClickTime = 0;
+        return;
+    }
+    if (pin->lastClickTime != 0 && time - pin->lastClickTime <= GetDoubleClickTime() &&
+        std::abs(p.x - pin->lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(p.y - pin->lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+        ClosePin(app, pin);
+        return;
+    }
+    pin->lastClickTime = time == 0 ? 1 : time;
+    pin->lastClickPoint = p;
+}
+
 // True when the message needs no default processing.
 bool HandlePinMessage(App& app, PinWindow& pin, HWND window, UINT message, WPARAM wParam) {
     switch (message) {
         case WM_PAINT: Paint(pin, window); return true;
         case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return true;
-        case WM_LBUTTONDOWN: {
-            // Pressed on the picture, moved as if by the caption.
-            ReleaseCapture();
-            const DWORD at = GetMessagePos();
-            SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(at));
-            return true;
-        }
+        case WM_LBUTTONDOWN: OnLeftPress(app, window); return true;
         case WM_MOUSEWHEEL: {
             const bool up = GET_WHEEL_DELTA_WPARAM(wParam) > 0;
             if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
@@ -99,6 +125,14 @@ bool HandlePinMessage(App& app, PinWindow& pin, HWND window, UINT message, WPARA
             }
             return true;
         }
+        case WM_LBUTTONDBLCLK: ClosePin(app, &pin); return true;
+        case WM_KEYDOWN:
+            switch (PinKeyActionFor(wParam, (GetKeyState(VK_CONTROL) & 0x8000) != 0)) {
+                case PinKeyAction::Close: ClosePin(app, &pin); return true;
+                case PinKeyAction::Copy: StartPinOutput(app, pin, PinOutput::Copy); return true;
+                case PinKeyAction::None: break;
+            }
+            break;
         case WM_CONTEXTMENU: ShowPinMenu(app, window); return true;
         case WM_CLOSE: ClosePin(app, &pin); return true;
         default: break;

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Builds both widths: build/win32 (the shipped PE32 artifact) and build/win64
-# (the build the tests run under wine64). Usage: build.sh [win32|win64]...
+# (the build the tests run under wine64). Usage:
+#   build.sh [--only target[,target...]] [win32|win64]...
+# --only builds just the named CMake targets (and what they need) instead of
+# everything, e.g. the program and the test helper without the test suites.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+only=()
+if [[ ${1:-} == --only ]]; then
+  IFS=, read -r -a only <<<"${2:?build: --only needs a list of targets}"
+  shift 2
+fi
 targets=("$@")
 ((${#targets[@]})) || targets=(win32 win64)
 for t in "${targets[@]}"; do
@@ -26,5 +34,9 @@ for t in "${targets[@]}"; do
   # made before an option was added gets it too.
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release $extra $launcher \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$chain.cmake" >/dev/null
-  cmake --build "$dir" -- -j"$(nproc)"
+  if ((${#only[@]})); then
+    cmake --build "$dir" --target "${only[@]}" -- -j"$(nproc)"
+  else
+    cmake --build "$dir" -- -j"$(nproc)"
+  fi
 done

@@ -10,7 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 stay=0
 [[ ${1:-} == --stay ]] && stay=1
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" win32 win64
+# Only what this script runs: the 64-bit program and the helper that asks it
+# for a capture (the test suites and the 32-bit build come with test.sh).
+"$root/scripts/build.sh" --only Fernwick,fw_test_helper win64
 
 source "$root/scripts/wine-env.sh"
 trap 'fw_env_stop' EXIT

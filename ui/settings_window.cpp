@@ -23,6 +23,7 @@
 #include "ui/dpi_math.h"
 #include "ui/hotkey_field_suspension.h"
 #include "ui/notices_window.h"
+#include "ui/settings_folder.h"
 #include "ui/settings_logic.h"
 #include "ui/window_scale.h"
 
@@ -240,6 +241,9 @@ void BrowseForFolder(HWND window) {
     info.hwndOwner = window;
     info.lpszTitle = L"选择 PNG 默认保存目录";
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    const std::wstring start = BrowseStartFolder(GetControlText(window, SettingsFolder));
+    info.lpfn = BrowseStartCallback;
+    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
     const std::unique_ptr<std::remove_pointer_t<PIDLIST_ABSOLUTE>, PidlFree> chosen(SHBrowseForFolderW(&info));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -345,6 +349,7 @@ bool ApplySettings(App& app) {
         working.Pattern = trimmed;
         SetDlgItemTextW(window, SettingsPattern, trimmed.c_str());
     }
+    if (!OfferMissingFolder(window, SettingsFolder, working.Folder)) return false;
     const std::wstring inputError = SettingsInputError(working);
     if (!inputError.empty()) {
         ShowInfo(inputError, window);
@@ -377,6 +382,7 @@ bool ApplySettings(App& app) {
     if (applied) {
         app.settings.hotkeyNote.clear();
         app.liveConfig = working;
+        RefreshTrayTip(app);
         RefreshSettingsStatus(app);
         return true;
     }

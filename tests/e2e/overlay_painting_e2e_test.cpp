@@ -12,6 +12,7 @@
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "settings_driving.h"
 
 namespace {
 
@@ -63,13 +64,66 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
     ASSERT_TRUE(app.StartWith(fw::Config()));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
-    fwtest::DragOnOverlay(300, 250, 500, 400);
-    const POINT cursor = {700, 300};  // over the pattern, outside the selection
+    const POINT cursor = {700, 300};  // over the pattern, outside the selection made below
     fwtest::MoveMouse(cursor.x, cursor.y);
-    // Inside the selection the original pixels show once the overlay painted.
-    ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(400, 320) == pattern.ExpectedAt(400, 320); }));
     // Let the last move's repaint land.
     ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(cursor.x + 24 + 65, cursor.y + 30 + 40) == Rgb(255, 70, 70); }));
+
+    // While nothing is selected the panel below right of the cursor has the
+    // magnifier 28 pixels down: the 13 x 13 pixels around the cursor ten
+    // times enlarged, framed by one pixel that contrasts with them.
+    const int px = cursor.x + 24, py = cursor.y + 30;
+    const fw::ImagePtr magnifier = ReadScreen({px - 1, py + 27, px + 131, py + 159});
+    size_t wrong = 0;
+    uint64_t brightness = 0;
+    for (int y = 0; y < 130; ++y) {
+        for (int x = 0; x < 130; ++x) {
+            if (x == 65 || y == 65) {
+                wrong += magnifier->PixelAt(x + 1, y + 1) != Rgb(255, 70, 70);  // the cross-hair
+                continue;
+            }
+            wrong += magnifier->PixelAt(x + 1, y + 1) != pattern.ExpectedAt(cursor.x - 6 + x / 10, cursor.y - 6 + y / 10);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const uint32_t p = pattern.ExpectedAt(cursor.x - 6 + x, cursor.y - 6 + y);
+            brightness += ((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114;
+        }
+    }
+    const uint32_t border = brightness >= uint64_t(128) * 1000 * 169 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+    size_t borderWrong = 0;
+    for (int i = 0; i < 132; ++i) {
+        borderWrong += magnifier->PixelAt(i, 0) != border;
+        borderWrong += magnifier->PixelAt(i, 131) != border;
+        borderWrong += magnifier->PixelAt(0, i) != border;
+        borderWrong += magnifier->PixelAt(131, i) != border;
+    }
+    EXPECT_EQ(borderWrong, 0u);
+
+    // The colour line names the frozen, undimmed pixel under the cursor.
+    const uint32_t under = pattern.ExpectedAt(cursor.x, cursor.y);
+    wchar_t text[64];
+    swprintf(text, 64, L"#%02X%02X%02X · RGB(%u,%u,%u)", (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF,
+             (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF);
+    fwtest::SaveScreenshotIfAsked(L"overlay_waiting");
+    // Its first row carries the magnifier's frame.
+    const fw::ImagePtr line = ReadScreen({px, py + 159, px + 300, py + 186});
+    EXPECT_EQ(fwtest::Mismatches(*line, {0, 0, 300, 27}, [&](int x, int y) {
+                  static const fw::ImagePtr reference = ReferenceColourLine(text);
+                  return reference->PixelAt(x, y + 1);
+              }),
+              0u);
+
+    fwtest::DragOnOverlay(300, 250, 500, 400);
+    fwtest::MoveMouse(cursor.x, cursor.y);
+    // Inside the selection the original pixels show once the overlay painted;
+    // over a finished selection the magnifier is gone, the status line stays.
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(400, 320) == pattern.ExpectedAt(400, 320); }));
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        return ScreenPixel(px + 65, py + 28 + 40) == Dimmed(pattern.ExpectedAt(px + 65, py + 28 + 40));
+    }));
 
     struct Probe {
         const char* what;
@@ -87,36 +141,18 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
         // 720 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
         {"first toolbar button", 3, 400 + 10 + 3, Rgb(0, 105, 161)},
         {"second toolbar button", 72 + 3, 400 + 10 + 3, Rgb(27, 34, 43)},
+        {"status line stays", px + 3, py + 3, Rgb(27, 34, 43)},
+        {"no magnifier", px + 20, py + 28 + 20, Dimmed(pattern.ExpectedAt(px + 20, py + 28 + 20))},
+        {"no colour line", px + 250, py + 170, Dimmed(pattern.ExpectedAt(px + 250, py + 170))},
     };
     for (const Probe& p : probes) EXPECT_EQ(ScreenPixel(p.x, p.y), p.expected) << p.what;
 
-    // The panel: below right of the cursor; the magnifier 28 pixels down shows
-    // the 13 x 13 pixels around the cursor ten times enlarged.
-    const int px = cursor.x + 24, py = cursor.y + 30;
-    const fw::ImagePtr magnifier = ReadScreen({px, py + 28, px + 130, py + 158});
-    size_t wrong = 0;
-    for (int y = 0; y < 130; ++y) {
-        for (int x = 0; x < 130; ++x) {
-            if (x == 65 || y == 65) {
-                wrong += magnifier->PixelAt(x, y) != Rgb(255, 70, 70);  // the cross-hair
-                continue;
-            }
-            wrong += magnifier->PixelAt(x, y) != pattern.ExpectedAt(cursor.x - 6 + x / 10, cursor.y - 6 + y / 10);
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
-
-    // The colour line names the frozen, undimmed pixel under the cursor.
-    const uint32_t under = pattern.ExpectedAt(cursor.x, cursor.y);
-    wchar_t text[64];
-    swprintf(text, 64, L"#%02X%02X%02X · RGB(%u,%u,%u)", (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF,
-             (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF);
-    const fw::ImagePtr line = ReadScreen({px, py + 158, px + 300, py + 186});
-    EXPECT_EQ(fwtest::Mismatches(*line, {0, 0, 300, 28}, [&](int x, int y) {
-                  static const fw::ImagePtr reference = ReferenceColourLine(text);
-                  return reference->PixelAt(x, y);
-              }),
-              0u);
+    // Dragging an edge brings it back for aiming.
+    fwtest::MoveMouse(499, 320);
+    fwtest::LeftDown();
+    fwtest::MoveMouse(560, 330);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(560 + 24 + 65, 330 + 30 + 40) == Rgb(255, 70, 70); }));
+    fwtest::LeftUp();
 }
 
 }  // namespace

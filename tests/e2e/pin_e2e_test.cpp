@@ -117,6 +117,7 @@ TEST_F(PinE2E, PressingPShowsTheSelectionAsATopmostPinAtItsOwnPixels) {
     const HWND pin = StartAndPin(fw::Config(), selection);
     ASSERT_NE(pin, nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(pin, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(fwtest::ClientOnScreen(pin) == selection) << "over the captured pixels";
     EXPECT_TRUE(ShowsOneToOne(pin, *pattern_, selection));
     EXPECT_EQ(fwtest::FindTopWindow(L"FernwickOverlay", nullptr, app_.id(), 0), nullptr);
     EXPECT_EQ(fwtest::FindTopWindow(L"FernwickReview", nullptr, app_.id(), 0), nullptr) << "the task has ended";
@@ -135,11 +136,12 @@ TEST_F(PinE2E, CapturesNeverContainAPinAndThePinComesBack) {
     RECT r = {};
     GetWindowRect(pin, &r);
     const POINT centre = CentreOf(pin);
-    fwtest::Drag(centre.x, centre.y, centre.x + 1400, centre.y + 100);
+    // The pin opens over its pixels on the pattern; right of the pattern is bare.
+    fwtest::Drag(centre.x, centre.y, centre.x + 700, centre.y - 350);
     ASSERT_TRUE(fwtest::WaitFor([&] {
         RECT moved = {};
         GetWindowRect(pin, &moved);
-        return moved.left == r.left + 1400 && moved.top == r.top + 100;
+        return moved.left == r.left + 700 && moved.top == r.top - 350;
     }));
     GetWindowRect(pin, &r);
     const fw::PixelRect frame{r.left, r.top, r.right, r.bottom};
@@ -326,10 +328,9 @@ TEST_F(PinE2E, TwoPinsOneTranslucentOverAPattern) {
     ASSERT_NE(second, nullptr);
     const POINT centre = CentreOf(second);
     fwtest::Drag(centre.x, centre.y, centre.x + 360, centre.y + 220);
-    // Away from the corner where the shell's balloons of earlier tests may
-    // still be showing over the pins' starting place.
+    // Each pin opened over its own pixels; the first is moved clear of the second.
     const POINT firstCentre = CentreOf(first);
-    fwtest::Drag(firstCentre.x, firstCentre.y, firstCentre.x + 900, firstCentre.y + 500);
+    fwtest::Drag(firstCentre.x, firstCentre.y, firstCentre.x - 500, firstCentre.y - 350);
     ClickPin(second);
     for (int i = 0; i < 5; ++i) fwtest::Wheel(-WHEEL_DELTA, true);
     EXPECT_TRUE(fwtest::WaitFor([&] { return LayeredAlpha(second) == 155; })) << int(LayeredAlpha(second));

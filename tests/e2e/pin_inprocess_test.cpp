@@ -82,7 +82,7 @@ TEST_F(PinInProcess, NewPinIsAnOwnedTopmostLayeredToolWindowAtItsImageSize) {
     ASSERT_NE(pin, nullptr);
     wchar_t title[128] = {};
     GetWindowTextW(pin, title, 128);
-    EXPECT_STREQ(title, L"Fernwick 贴图 · 右键菜单 / 滚轮缩放 / Ctrl+滚轮透明度");
+    EXPECT_STREQ(title, L"Fernwick 贴图");
     const LONG_PTR ex = GetWindowLongPtrW(pin, GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_TOPMOST);
     EXPECT_TRUE(ex & WS_EX_LAYERED);

@@ -22,6 +22,7 @@
 #include "settings_driving.h"
 #include "ui/coordinate_input.h"
 #include "ui/coordinate_window.h"
+#include "ui/settings_folder.h"
 #include "ui/settings_logic.h"
 
 namespace {
@@ -118,6 +119,48 @@ TEST_F(SettingsE2E, ACombinationHeldElsewhereNamesTheActionAndChangesNothing) {
     EXPECT_EQ(names.size(), 1u);
 }
 
+// A folder that does not exist is offered for creation: No keeps the window
+// with the field selected and changes nothing; Yes makes it with its
+// missing parents and saves.
+TEST_F(SettingsE2E, AMissingFolderIsCreatedWithItsParentsOnYes) {
+    FernwickInstance app;
+    fw::Config config;
+    HWND settings = Start(app, config);
+    ASSERT_NE(settings, nullptr);
+    const std::string before = Ini(app);
+    const std::wstring wanted = app.PathIn(L"new\\deeper\\shots");
+    SetDlgItemTextW(settings, 120, wanted.c_str());
+
+    fwtest::ClickControl(settings, IDOK);
+    EXPECT_EQ(fwtest::TakeMessageBox(app.id(), IDNO), fw::kCreateFolderQuestion);
+    EXPECT_TRUE(NoMessageBox(app));
+    EXPECT_EQ(Ini(app), before);
+    EXPECT_EQ(GetFileAttributesW(app.PathIn(L"new").c_str()), INVALID_FILE_ATTRIBUTES) << "nothing made on No";
+    ASSERT_TRUE(IsWindowVisible(settings));
+    // The field has the focus with its text selected, ready to be corrected.
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof(gui);
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(settings, nullptr), &gui));
+    EXPECT_EQ(gui.hwndFocus, GetDlgItem(settings, 120));
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageW(settings, 120, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, wanted.size());
+
+    fwtest::ClickControl(settings, IDOK);
+    EXPECT_EQ(fwtest::TakeMessageBox(app.id(), IDYES), fw::kCreateFolderQuestion);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return Ini(app) != before; }));
+    const DWORD attributes = GetFileAttributesW(wanted.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    fw::Config saved = config;
+    saved.Folder = wanted;
+    EXPECT_EQ(Ini(app), FileBytesOf(saved));
+    EXPECT_TRUE(NoMessageBox(app));
+    // Captures land there.
+    PostMessageW(app.host(), WM_COMMAND, 1002, 0);
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ListFiles(wanted, L"*.png").size() == 1; }));
+}
+
 TEST_F(SettingsE2E, InvalidInputIsRefusedWithItsMessageAndNothingSaved) {
     FernwickInstance app;
     fw::Config config;
@@ -138,7 +181,6 @@ TEST_F(SettingsE2E, InvalidInputIsRefusedWithItsMessageAndNothingSaved) {
         {"illegal character", setText(122, L"a|b"), fw::kPatternRejectedText},
         {"relative folder", setText(120, L"shots"), fw::kFolderRejectedText},
         {"folder is a file", setText(120, app.exePath()), fw::kFolderRejectedText},
-        {"missing folder", setText(120, app.PathIn(L"missing")), fw::kFolderRejectedText},
         {"hotkey without modifier", setHotkey(113, MAKEWORD('A', 0)), kInvalidHotkeyText},
         {"F12", setHotkey(113, MAKEWORD(VK_F12, HOTKEYF_CONTROL)), kInvalidHotkeyText},
         {"two actions, one combination", setHotkey(113, MAKEWORD(VK_F2, kControlCtrlShift)),

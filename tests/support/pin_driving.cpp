@@ -76,7 +76,8 @@ bool ChoosePinMenuItem(HWND pin, int item) {
     // which then takes the keys.
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-    for (int i = 0; i < item; ++i) PressKeys({VK_DOWN});
+    // The first Down reaches the greyed usage line at the top, the separator is skipped.
+    for (int i = 0; i <= item; ++i) PressKeys({VK_DOWN});
     PressKeys({VK_RETURN});
     return WaitFor([&] { return !IsWindowVisible(menu); });
 }

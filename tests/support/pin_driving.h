@@ -18,8 +18,9 @@ bool WaitForVisiblePins(DWORD pid, size_t count, int timeoutMs = 10000);
 // The client area of a window in screen coordinates.
 fw::PixelRect ClientOnScreen(HWND window);
 
-// Right-clicks the middle of the pin and picks the item-th entry of its menu
-// (counted from 1) with the keyboard; false when no menu opened.
+// Right-clicks the middle of the pin and picks the item-th command of its
+// menu (counted from 1, below the usage line) with the keyboard; false when
+// no menu opened.
 bool ChoosePinMenuItem(HWND pin, int item);
 
 

@@ -29,19 +29,21 @@ TEST(OverlayLayout, ToolbarSitsUnderTheSelectionRightAlignedOnItsMonitor) {
          {0, 710, 720, 742}},
         {"fixed definition fits there", Dual(), {100, 300, 600, 700}, true, {312, 710, 600, 742}},
         {"fixed definition near the left edge", Dual(), {100, 300, 200, 700}, true, {0, 710, 288, 742}},
+        // The second monitor is at 144 DPI: 108-pixel buttons, 48 high, 15 apart.
         {"the monitor of the last pixel: the second, shorter one", Dual(), {1800, 100, 2000, 1020}, false,
-         {1920, 58, 2640, 90}},
+         {1920, 37, 3000, 85}},
         {"a selection ending at the seam belongs to the first", Dual(), {1000, 100, 1920, 500}, false,
          {1200, 510, 1920, 542}},
-        {"at the far right of the second monitor", Dual(), {2900, 100, 3200, 500}, false, {2480, 510, 3200, 542}},
+        {"at the far right of the second monitor", Dual(), {2900, 100, 3200, 500}, false, {2120, 515, 3200, 563}},
         {"last pixel in no monitor: the first monitor", Dual(), {2000, 900, 2500, 1080}, false,
          {1200, 858, 1920, 890}},
+        // The negative monitor is at 120 DPI: 90-pixel buttons, 40 high, 12 apart.
         {"negative monitor, near its left and bottom", WithNegative(), {-1200, -100, -900, 800}, false,
-         {-1280, -142, -560, -110}},
+         {-1280, -152, -380, -112}},
         {"negative monitor, fixed definition", WithNegative(), {-1200, -100, -900, 800}, true,
-         {-1188, -142, -900, -110}},
+         {-1260, -152, -900, -112}},
         {"negative monitor, above held at its top", WithNegative(), {-1200, -190, -900, 800}, false,
-         {-1280, -200, -560, -168}},
+         {-1280, -200, -380, -160}},
         {"nothing selected", Dual(), {}, false, {}},
     };
     for (const Case& c : cases) {
@@ -51,7 +53,7 @@ TEST(OverlayLayout, ToolbarSitsUnderTheSelectionRightAlignedOnItsMonitor) {
 }
 
 TEST(OverlayLayout, ToolbarButtonsAre72PixelColumns) {
-    const PixelRect toolbar{852, 710, 1500, 742};
+    const fw::OverlayToolbar toolbar{{852, 710, 1500, 742}, 72};
     struct Case {
         int32_t x, y;
         int32_t button;
@@ -63,7 +65,13 @@ TEST(OverlayLayout, ToolbarButtonsAre72PixelColumns) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(fw::ToolbarButtonAt(toolbar, c.x, c.y), c.button);
     }
-    EXPECT_EQ(fw::ToolbarButtonAt(PixelRect{}, 0, 0), 0);
+    EXPECT_EQ(fw::ToolbarButtonAt(fw::OverlayToolbar{}, 0, 0), 0);
+    // At 144 DPI the columns are 108 pixels wide.
+    const fw::OverlayToolbar wide = fw::OverlayToolbarLayout({500, 300, 2500, 700}, Dual(), false);
+    EXPECT_EQ(wide.buttonWidth, 108);
+    EXPECT_EQ(fw::ToolbarButtonAt(wide, wide.rect.left + 107, wide.rect.top), 1);
+    EXPECT_EQ(fw::ToolbarButtonAt(wide, wide.rect.left + 108, wide.rect.top), 2);
+    EXPECT_EQ(fw::ToolbarButtonAt(wide, wide.rect.right - 1, wide.rect.bottom - 1), fw::kToolbarButtonsNormal);
 }
 
 TEST(OverlayLayout, InfoPanelFollowsTheCursorInsideItsMonitor) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "pin/pin_geometry.h"
+#include "pin/pin_keys.h"
 #include "pin/pin_menu.h"
+#include "pin/pin_placement.h"
 
 namespace {
 
@@ -191,17 +193,109 @@ TEST(PinLimits, AtMostThreePinsTogetherAtMost64MiB) {
     EXPECT_EQ(fw::PinPixelBytes(65536, 65536), 16ull * 1024 * mib) << "no 32-bit overflow";
 }
 
-TEST(PinMenu, FourItemsInOrder) {
+TEST(PinMenu, UsageHintGreyedFirstThenFourItemsInOrder) {
     const fw::UniqueMenu menu = fw::BuildPinMenu();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 4);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 6);
+    wchar_t hint[128] = {};
+    GetMenuStringW(menu.get(), 0, hint, 128, MF_BYPOSITION);
+    EXPECT_STREQ(hint, L"滚轮缩放 · Ctrl+滚轮透明度 · 双击或 Esc 关闭 · Ctrl+C 复制");
+    EXPECT_TRUE(GetMenuState(menu.get(), 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(GetMenuItemID(menu.get(), 0), 0u) << "choosing the hint runs nothing";
+    EXPECT_TRUE(GetMenuState(menu.get(), 1, MF_BYPOSITION) & MF_SEPARATOR);
     const wchar_t* labels[] = {L"复制原像素图片", L"原像素另存为…", L"隐藏此贴图", L"关闭此贴图"};
     for (int i = 0; i < 4; ++i) {
         wchar_t text[64] = {};
-        GetMenuStringW(menu.get(), static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        GetMenuStringW(menu.get(), static_cast<UINT>(i + 2), text, 64, MF_BYPOSITION);
         EXPECT_STREQ(text, labels[i]);
-        EXPECT_EQ(GetMenuItemID(menu.get(), i), UINT(i + 1));
+        EXPECT_EQ(GetMenuItemID(menu.get(), i + 2), UINT(i + 1));
+        EXPECT_FALSE(GetMenuState(menu.get(), static_cast<UINT>(i + 2), MF_BYPOSITION) & MF_GRAYED);
     }
+}
+
+TEST(PinKeys, EscClosesCtrlCCopies) {
+    struct Case {
+        WPARAM key;
+        bool ctrl;
+        fw::PinKeyAction action;
+    } cases[] = {
+        {VK_ESCAPE, false, fw::PinKeyAction::Close}, {VK_ESCAPE, true, fw::PinKeyAction::Close},
+        {'C', true, fw::PinKeyAction::Copy},         {'C', false, fw::PinKeyAction::None},
+        {'V', true, fw::PinKeyAction::None},         {VK_RETURN, false, fw::PinKeyAction::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fw::PinKeyActionFor(c.key, c.ctrl), c.action) << c.key << " " << c.ctrl;
+}
+
+fw::MonitorInfo Monitor(fw::PixelRect rect, fw::PixelRect work) {
+    fw::MonitorInfo m;
+    m.rect = rect;
+    m.work = work;
+    return m;
+}
+
+// A pin's client area lies exactly over the captured pixels when that fits;
+// otherwise it is moved, then shrunk, into the work area of the monitor that
+// showed most of them.
+TEST(PinPlacement, OverTheCapturedPixelsHeldInTheWorkArea) {
+    // The primary with a 40-pixel task bar at its bottom; a monitor left of
+    // it (negative coordinates) with its task bar on top; one to its right.
+    const std::vector<fw::MonitorInfo> monitors = {
+        Monitor({0, 0, 1920, 1080}, {0, 0, 1920, 1040}),
+        Monitor({-1280, -200, 0, 824}, {-1280, -160, 0, 824}),
+        Monitor({1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}),
+    };
+    const fw::PinFrameInsets frame{8, 31, 8, 8};
+    struct Case {
+        const char* what;
+        fw::PixelRect target;
+        fw::PixelRect work;
+        fw::PixelRect window;
+    } cases[] = {
+        {"fits: the client over the pixels", {400, 300, 800, 600}, {0, 0, 1920, 1040}, {392, 269, 808, 608}},
+        {"at the top edge the caption would leave: moved down", {400, 0, 800, 300}, {0, 0, 1920, 1040},
+         {392, 0, 808, 339}},
+        {"over the task bar: moved up", {400, 900, 800, 1080}, {0, 0, 1920, 1040}, {392, 821, 808, 1040}},
+        {"on the monitor left of the primary", {-1000, 0, -600, 300}, {-1280, -160, 0, 824},
+         {-1008, -31, -592, 308}},
+        {"its top under that monitor's task bar", {-1000, -200, -600, 100}, {-1280, -160, 0, 824},
+         {-1008, -160, -592, 179}},
+        {"across the seam, mostly on the right monitor", {1800, 100, 2400, 400}, {1920, 0, 3200, 1024},
+         {1920, 69, 2536, 408}},
+        {"across the seam, mostly on the primary", {1500, 100, 2000, 400}, {0, 0, 1920, 1040},
+         {1404, 69, 1920, 408}},
+        {"on no monitor: the primary", {5000, 5000, 5100, 5100}, {0, 0, 1920, 1040}, {1804, 901, 1920, 1040}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fw::PixelRect work = fw::PinWorkArea(c.target, monitors);
+        EXPECT_EQ(work, c.work);
+        const fw::PixelRect window =
+            fw::PinWindowRect(c.target, int32_t(c.target.Width()), int32_t(c.target.Height()), work, frame);
+        EXPECT_EQ(window, c.window);
+    }
+}
+
+TEST(PinPlacement, TooLargeForTheWorkAreaIsShrunkAsAPinWithoutAPlace) {
+    const fw::PinFrameInsets frame{8, 31, 8, 8};
+    const fw::PixelRect work{0, 0, 1920, 1040};
+    // The whole monitor: shrunk to leave room, kept at the monitor's corner.
+    const fw::PixelRect whole = fw::PinWindowRect({0, 0, 1920, 1080}, 1920, 1080, work, frame);
+    const SIZE shrunk = fw::PinFirstClientSize(1920, 1080, RECT{0, 0, 1920, 1040});
+    EXPECT_EQ(whole, (fw::PixelRect{0, 0, shrunk.cx + 16, shrunk.cy + 39}));
+    EXPECT_LE(whole.right, 1920);
+    EXPECT_LE(whole.bottom, 1040);
+    // Taller only, starting lower right: moved to fit, at its shrunk size.
+    const fw::PixelRect tall = fw::PinWindowRect({1700, 50, 1900, 1070}, 200, 1020, work, frame);
+    EXPECT_LE(tall.bottom, 1040);
+    EXPECT_LE(tall.right, 1920);
+    EXPECT_GE(tall.top, 0);
+    const SIZE tallClient = fw::PinFirstClientSize(200, 1020, RECT{0, 0, 1920, 1040});
+    EXPECT_EQ(tall.right - tall.left, tallClient.cx + 16);
+    EXPECT_EQ(tall.bottom - tall.top, tallClient.cy + 39);
+    EXPECT_EQ(tall.left, 1700 - 8) << "only as far as needed";
+    // No more pixels than the image: a picture shown larger in the editor keeps the shown size.
+    const fw::PixelRect shown = fw::PinWindowRect({100, 100, 500, 300}, 200, 100, work, frame);
+    EXPECT_EQ(shown, (fw::PixelRect{92, 69, 508, 308}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/hotkey_label.h"
 #include "app/tray_icon.h"
 #include "app/tray_menu.h"
+#include "app/tray_texts.h"
 
 namespace {
 
@@ -184,9 +185,11 @@ TEST(TrayCallback, EventsToActions) {
         {true, WM_CONTEXTMENU, A::Menu},        {true, NIN_SELECT, A::RegionCapture},
         {true, NIN_KEYSELECT, A::RegionCapture}, {true, WM_RBUTTONUP, A::None},
         {true, WM_LBUTTONUP, A::None},          {true, WM_LBUTTONDBLCLK, A::None},
-        {true, WM_MOUSEMOVE, A::None},          {true, NIN_BALLOONUSERCLICK, A::None},
+        {true, WM_MOUSEMOVE, A::None},          {true, NIN_BALLOONUSERCLICK, A::BalloonClick},
         {false, WM_RBUTTONUP, A::Menu},         {false, WM_CONTEXTMENU, A::Menu},
         {false, WM_LBUTTONUP, A::RegionCapture}, {false, WM_LBUTTONDBLCLK, A::None},
+        {false, NIN_BALLOONUSERCLICK, A::BalloonClick}, {true, NIN_BALLOONTIMEOUT, A::None},
+        {true, NIN_BALLOONHIDE, A::None},
     };
     for (const Case& c : cases) EXPECT_EQ(fw::TrayActionFor(c.v4, c.event), c.action) << c.v4 << " " << c.event;
 }
@@ -195,6 +198,42 @@ TEST(TrayBalloon, TextIsCutTo255Characters) {
     EXPECT_EQ(fw::BalloonText(std::wstring(300, L'字')).size(), 255u);
     EXPECT_EQ(fw::BalloonText(L"已保存：C:\\a.png"), L"已保存：C:\\a.png");
     EXPECT_EQ(fw::BalloonText(std::wstring(255, L'x')).size(), 255u);
+}
+
+// The greeting and the tooltip name the region hotkey as the settings have
+// it, as one token, and fall back to the click when there is none.
+TEST(TrayTexts, GreetingAndTooltipFollowTheRegionHotkey) {
+    struct Case {
+        fw::HotkeyBinding region;
+        const wchar_t* tip;
+        const wchar_t* greeting;
+    };
+    const Case cases[] = {
+        {fw::DefaultHotkey(0), L"Fernwick 蕨影匣 · 左键框选截图 (Ctrl+Shift+F2) · 右键菜单",
+         L"Fernwick 已在通知区域运行。Ctrl+Shift+F2 框选截图，右键图标打开菜单。"},
+        {{0, 0}, L"Fernwick 蕨影匣 · 左键框选截图 · 右键菜单",
+         L"Fernwick 已在通知区域运行。左键单击图标 框选截图，右键图标打开菜单。"},
+        {{0x2C, 0}, L"Fernwick 蕨影匣 · 左键框选截图 (Print Screen) · 右键菜单",
+         L"Fernwick 已在通知区域运行。Print Screen 框选截图，右键图标打开菜单。"},
+        {{0x41, MOD_CONTROL | MOD_SHIFT | MOD_ALT}, L"Fernwick 蕨影匣 · 左键框选截图 (Ctrl+Shift+Alt+A) · 右键菜单",
+         L"Fernwick 已在通知区域运行。Ctrl+Shift+Alt+A 框选截图，右键图标打开菜单。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fw::TrayTipText(c.region), c.tip) << c.region.key;
+        EXPECT_EQ(fw::FirstRunGreetingText(c.region), c.greeting) << c.region.key;
+        // The shell keeps 127 characters of a tooltip.
+        EXPECT_LT(fw::TrayTipText(c.region).size(), 128u);
+    }
+}
+
+TEST(TrayTexts, OnlyTheSavedBalloonNamesAFile) {
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"已保存：C:\\shots\\a.png"), L"C:\\shots\\a.png");
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"已保存："), L"");
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"已复制颜色：#1E90FF"), L"");
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"设置已保存。"), L"");
+    // A scrolling capture's balloon says first how it ended.
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"已到达内容末尾。\n已保存：C:\\shots\\long.png"), L"C:\\shots\\long.png");
+    EXPECT_EQ(fw::SavedFileOfBalloon(L"窗口未滚动。\n已保存：D:\\a.png\n更多"), L"D:\\a.png");
 }
 
 TEST(SessionEvents, OnlyDisconnectLogoffAndLockCancel) {
