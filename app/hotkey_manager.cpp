@@ -40,7 +40,9 @@ void RollBack(HWND host, const std::vector<Registration>& registeredNow, HotkeyR
 }  // namespace
 
 int CommandForHotkeyAction(int action) {
-    return action == HotkeyActionScroll ? CommandScroll : CommandRegion + action;
+    if (action == HotkeyActionScroll) return CommandScroll;
+    if (action == HotkeyActionRecord) return CommandRecord;
+    return CommandRegion + action;
 }
 
 bool HotkeyBindingOrder::operator()(const HotkeyBinding& a, const HotkeyBinding& b) const {

@@ -68,5 +68,11 @@ int DpiForWindow(HWND window, int fallback) {
     return fallback;
 }
 
-}  // namespace fw
+bool ExcludeFromScreenReads(HWND window) {
+    using SetAffinityFn = BOOL(WINAPI*)(HWND, DWORD);
+    constexpr DWORD kExcludeFromCapture = 0x11;  // WDA_EXCLUDEFROMCAPTURE; older systems refuse it
+    auto setAffinity = Lookup<SetAffinityFn>(GetModuleHandleW(L"user32.dll"), "SetWindowDisplayAffinity");
+    return setAffinity && setAffinity(window, kExcludeFromCapture);
+}
 
+}  // namespace fw

@@ -23,5 +23,10 @@ int MonitorDpi(HMONITOR monitor, int fallback);
 // DPI of a window, or fallback when the system cannot tell.
 int DpiForWindow(HWND window, int fallback);
 
+// Keeps a window of ours out of every screen read (Windows 10 2004 and
+// later); false where the system cannot, and the caller must keep the window
+// out of the area read instead.
+bool ExcludeFromScreenReads(HWND window);
+
 }  // namespace fw
 

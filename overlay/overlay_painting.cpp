@@ -85,6 +85,8 @@ void PaintPanel(const App& app, const Canvas& canvas, const MonitorCapture& capt
                     ? L"定义固定区域 · Enter 确认 · N 输入坐标 · Esc 取消"
                     : app.scroll.startOnConfirm
                           ? L"滚动截图：框选要滚动的区域 · Enter 开始 · Esc 取消"
+                    : app.record.startOnConfirm
+                          ? L"录制 GIF：框选要录制的区域 · Enter 开始 · Esc 取消"
                           : L"拖动框选 · 双击全屏 · Space 选窗口 · Enter 保存 · Ctrl+S 另存为 · Esc 取消");
 
     const PixelPoint panel = InfoPanelOrigin(m, state.cursor);

@@ -200,6 +200,9 @@ void OnKey(App& app, WPARAM key) {
         case 'L':
             if (normal) RunOverlayCommand(app, OverlayScroll);
             break;
+        case 'G':
+            if (normal) RunOverlayCommand(app, OverlayRecord);
+            break;
         case 'S':
             if (!ctrl) {
                 app.taskConfig.Snap = !app.taskConfig.Snap;
