@@ -2,8 +2,9 @@
 // read alone, and read + compare + palette + LZW for changing content, both
 // for interface-like content (at most 256 colours, a block moving over it)
 // and photo-like content changing everywhere (median cut and dithering on the
-// whole frame). Also the size of 10 s of an unchanging area and the frames
-// dropped in a 10 s recording paced in real time. Prints "name<TAB>value" lines.
+// whole frame), also without the read. Also the size of 10 s of an unchanging
+// area, and the frames read and dropped in a 10 s recording paced in real
+// time (150 at 15 fps). Prints "name<TAB>value" lines.
 // Usage: record_bench.exe [FRAMES]
 #include <windows.h>
 
@@ -72,7 +73,7 @@ fw::ImagePtr PhotoFrame(int n) {
 
 // The mean time of read + copy + encode per frame over frames frames; the
 // content is made beforehand, so that only the recording's own work counts.
-double FrameMs(int frames, fw::ImagePtr (*make)(int)) {
+double FrameMs(int frames, fw::ImagePtr (*make)(int), bool withRead) {
     std::vector<fw::ImagePtr> content;
     for (int i = 0; i < 8; ++i) content.push_back(make(i));
     fw::DibSurface surface;
@@ -82,7 +83,7 @@ double FrameMs(int frames, fw::ImagePtr (*make)(int)) {
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
-        ReadScreen(surface);
+        if (withRead) ReadScreen(surface);
         fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
         // The read's pixels are replaced by the prepared content: the copy costs the same.
         std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
@@ -107,8 +108,14 @@ double UnchangingBytes(int frames) {
 }
 
 // A recording paced as the timer paces it, photo-like content, through the
-// bounded queue and the worker: how many frames had to be dropped.
-double DroppedInRealTime(int frames) {
+// bounded queue and the worker: how many frames were read and how many the
+// queue had to drop. A tick that comes when the next is already due is lost
+// as a timer loses it.
+struct RealTime {
+    int read = 0;
+    uint32_t dropped = 0;
+};
+RealTime InRealTime(int frames) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     std::vector<fw::ImagePtr> content;
@@ -116,9 +123,11 @@ double DroppedInRealTime(int frames) {
     fw::DibSurface surface;
     surface.create(kWidth, kHeight);
     fw::GifRecordingFile file(kWidth, kHeight, folder, 1);
+    RealTime result;
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
         while (Ms(start) < double(i) * kPeriodMs) Sleep(1);
+        if (Ms(start) >= double(i + 1) * kPeriodMs) continue;
         if (file.QueueFull()) {
             file.CountDropped();
             continue;
@@ -127,9 +136,11 @@ double DroppedInRealTime(int frames) {
         fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
         std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
         file.Offer(frame, uint32_t(Ms(start)));
+        ++result.read;
     }
     file.Finish(uint32_t(Ms(start)));
-    return double(file.Dropped());  // the unpublished file is deleted with the object
+    result.dropped = file.Dropped();
+    return result;  // the unpublished file is deleted with the object
 }
 
 }  // namespace
@@ -139,9 +150,13 @@ int wmain(int argc, wchar_t** argv) {
     fw::DibSurface surface;
     surface.create(kWidth, kHeight);
     fwbench::Report("record_screen_read_800x600", fwbench::MedianMs(41, [&] { ReadScreen(surface); }));
-    fwbench::Report("record_frame_800x600_interface", FrameMs(frames, InterfaceFrame));
-    fwbench::Report("record_frame_800x600_photo", FrameMs(frames, PhotoFrame));
+    fwbench::Report("record_encode_800x600_interface", FrameMs(frames, InterfaceFrame, false));
+    fwbench::Report("record_encode_800x600_photo", FrameMs(frames, PhotoFrame, false));
+    fwbench::Report("record_frame_800x600_interface", FrameMs(frames, InterfaceFrame, true));
+    fwbench::Report("record_frame_800x600_photo", FrameMs(frames, PhotoFrame, true));
     std::printf("record_10s_unchanging_800x600_bytes\t%.0f\n", UnchangingBytes(frames));
-    std::printf("record_10s_photo_dropped_frames\t%.0f\n", DroppedInRealTime(frames));
+    const RealTime real = InRealTime(frames);
+    std::printf("record_10s_photo_frames_read\t%d\n", real.read);
+    std::printf("record_10s_photo_frames_dropped\t%u\n", unsigned(real.dropped));
     return 0;
 }
