@@ -13,6 +13,7 @@
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
+#include "settings_driving.h"
 #include "test_support.h"
 #include "wic_gif_reader.h"
 
@@ -111,6 +112,7 @@ TEST_F(RecordE2E, ThreeColoursAreRecordedExactlyInOrderForOneSecondEach) {
     HWND control = BeginRecording(app);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Frames(control) >= 3; }));
+    fwtest::SaveScreenshotIfAsked(L"record-control-96dpi");
     PostMessageW(colours_, WM_APP, 0, 0);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Text(colours_) == L"blue"; }));
     const int framesAtBlue = Frames(control);
