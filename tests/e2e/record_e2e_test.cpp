@@ -2,6 +2,7 @@
 // solid red, green and blue for one second each, recorded and decoded again.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "com_test.h"
+#include "config/config_writer.h"
 #include "fernwick_process.h"
+#include "hotkey_holder.h"
 #include "input.h"
 #include "overlay_driving.h"
+#include "pattern_window.h"
 #include "settings_driving.h"
 #include "test_support.h"
 #include "wic_gif_reader.h"
@@ -175,6 +179,40 @@ TEST_F(RecordE2E, ReachingTheLongestDurationStopsAndSaves) {
     int total = 0;
     for (const auto& image : gif.images) total += image.delay;
     EXPECT_NEAR(total, 500, 10) << "5 s within one frame period at 10 fps";
+}
+
+TEST_F(RecordE2E, TheSettingsRowAndHotkeyAreSavedAndTheHotkeyStartsARecording) {
+    FernwickInstance app;
+    fw::Config config;
+    config.StartupTray = false;  // the settings window opens at the start
+    config.Folder = app.ShotsFolder();
+    ASSERT_TRUE(app.StartWith(config));
+    HWND settings = fwtest::WaitForSettingsWindow(app.id());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(SendDlgItemMessageW(settings, 138, CB_GETCURSEL, 0, 0), 1);  // 15 fps
+    EXPECT_EQ(fwtest::ControlText(settings, 139), L"60");
+    SendDlgItemMessageW(settings, 138, CB_SETCURSEL, 3, 0);
+    SetDlgItemTextW(settings, 139, L"9");
+    fwtest::SetHotkeyControl(settings, 117, MAKEWORD(VK_F7, HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    fwtest::ClickControl(settings, IDOK);
+
+    fw::Config expected = config;
+    expected.RecordFps = 30;
+    expected.RecordSeconds = 9;
+    expected.Hotkeys[7] = {VK_F7, MOD_CONTROL | MOD_SHIFT};
+    const std::wstring text = fw::ConfigFileText(expected);
+    const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ReadFileBytes(app.PathIn(L"Fernwick.ini")) == bytes; }));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F7, MOD_CONTROL | MOD_SHIFT), 1409u);
+
+    // The hotkey opens the selection of a recording.
+    ShowWindow(settings, SW_HIDE);
+    const fwtest::PatternWindow focus(10, 10, 40, 40);
+    SetForegroundWindow(focus.hwnd());
+    fwtest::WaitFor([&] { return GetForegroundWindow() == focus.hwnd(); });
+    fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F7});
+    EXPECT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    fwtest::PressKeys({VK_ESCAPE});
 }
 
 }  // namespace
