@@ -24,6 +24,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/selection_state.h"
 #include "pin/pin_window.h"
+#include "record/record_state.h"
 #include "scroll/scroll_state.h"
 #include "ui/coordinate_state.h"
 #include "ui/settings_state.h"
@@ -108,6 +109,7 @@ struct App {
     bool escRegistered = false;  // Esc is held as the global cancel hotkey
 
     ScrollCaptureState scroll;
+    RecordState record;
 };
 
 App* CurrentApp();

@@ -18,6 +18,7 @@
 #include "editor/editor_window.h"
 #include "overlay/finish_selection.h"
 #include "pin/pin_window.h"
+#include "record/gif_recorder.h"
 #include "scroll/scroll_capture.h"
 #include "output/review_window.h"
 #include "ui/notices_window.h"
@@ -183,7 +184,7 @@ void OnForegroundChanged(App& app) {
     HWND foreground = GetForegroundWindow();
     // A scrolling capture brings the scrolled window to the front itself.
     if (app.taskState == TaskState::Capturing && foreground && WindowProcess(foreground) != GetCurrentProcessId() &&
-        !app.selectionState.overlayClosing && !app.scroll.running) {
+        !app.selectionState.overlayClosing && !app.scroll.running && !app.record.running) {
         CancelTask(app);
     }
 }
@@ -212,6 +213,12 @@ void DispatchCommand(App& app, int command, HWND target) {
         default: break;
     }
 
+    // The recording's own command, while it runs, stops it and saves.
+    if (command == CommandRecord && app.record.running) {
+        StopRecording(app);
+        EndTask(app);
+        return;
+    }
     if (app.taskState != TaskState::Idle) {
         ShowTrayBalloon(L"已有截图任务。请完成或取消后再试。", false);
         BringReviewToFront(app);
@@ -223,7 +230,10 @@ void DispatchCommand(App& app, int command, HWND target) {
         command = CommandDefineFixed;
         presetFromFixed = true;
     }
-    if ((command < CommandRegion || command > CommandDefineFixed) && command != CommandScroll) return;
+    if ((command < CommandRegion || command > CommandDefineFixed) && command != CommandScroll &&
+        command != CommandRecord) {
+        return;
+    }
     if (app.coordinates.window) {
         SetForegroundWindow(app.coordinates.window);
         return;
@@ -285,7 +295,8 @@ void BeginCapture(App& app, int command) {
         app.modeToken = L"region";
         // A scrolling capture starts as a region selection whose confirm scrolls.
         app.scroll.startOnConfirm = command == CommandScroll;
-        if (command == CommandScroll) command = CommandRegion;
+        app.record.startOnConfirm = command == CommandRecord;  // so does a recording
+        if (command == CommandScroll || command == CommandRecord) command = CommandRegion;
         const Resolution resolved = ResolveCommand(app, command);
         if (resolved.stale) return;
         if (resolved.ended) {
@@ -360,6 +371,7 @@ void CloseOverlay(App& app) {
 
 void EndTask(App& app) {
     if (SaveRunning(app)) return;
+    StopRecording(app);  // whatever ends the task, what was recorded is saved
     StopScrollCapture(app);
     StopCountdown(app);
     DropClipboardAction(app);

@@ -5,6 +5,7 @@
 #include "app/host_ids.h"
 #include "app/message_boxes.h"
 #include "output/review_window.h"
+#include "record/gif_recorder.h"
 
 namespace fw {
 namespace {
@@ -68,6 +69,10 @@ void OnCountdownTick(App& app, UINT_PTR timerId) {
 }
 
 void OnCancelHotkey(App& app) {
+    if (app.record.running && app.escRegistered) {
+        OnRecordEscape(app);
+        return;
+    }
     if ((app.taskState == TaskState::Requested || app.scroll.running) && app.escRegistered) CancelTask(app);
 }
 

@@ -33,6 +33,7 @@ enum HostCommand : int {
     CommandTogglePins = 1035,
     CommandCloseAllPins = 1036,
     CommandScroll = 1040,
+    CommandRecord = 1041,
 };
 
 constexpr const wchar_t* kProductTitle = L"Fernwick 蕨影匣";

@@ -40,7 +40,9 @@ std::wstring HotkeyTakenText(int action) {
 }
 
 int CommandForHotkeyAction(int action) {
-    return action == HotkeyActionScroll ? CommandScroll : CommandRegion + action;
+    if (action == HotkeyActionScroll) return CommandScroll;
+    if (action == HotkeyActionRecord) return CommandRecord;
+    return CommandRegion + action;
 }
 
 bool HotkeyBindingOrder::operator()(const HotkeyBinding& a, const HotkeyBinding& b) const {

@@ -22,6 +22,7 @@ enum HotkeyAction : int {
     HotkeyActionCurrentWindow = 4,
     HotkeyActionDelayed = 5,
     HotkeyActionScroll = 6,  // added later: its command is not 1000 + 6
+    HotkeyActionRecord = 7,  // likewise
 };
 
 // The host command a hotkey action dispatches.

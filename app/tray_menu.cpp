@@ -36,7 +36,9 @@ TrayMenuState TrayMenuStateOf(const App& app) {
 std::vector<TrayMenuItem> TrayMenuItems(const TrayMenuState& state, HotkeyTextFunction hotkeyText) {
     if (!hotkeyText) hotkeyText = HotkeyLabel;
     auto capture = [&](int command, const wchar_t* label, bool enabled) {
-        const int action = command == CommandScroll ? HotkeyActionScroll : command - CommandRegion;
+        const int action = command == CommandScroll   ? HotkeyActionScroll
+                           : command == CommandRecord ? HotkeyActionRecord
+                                                      : command - CommandRegion;
         const HotkeyBinding& binding = state.hotkeys[static_cast<size_t>(action)];
         return TrayMenuItem{command, std::wstring(label) + L"\t" + EscapeAmpersands(hotkeyText(binding)), enabled};
     };
@@ -48,6 +50,7 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayMenuState& state, HotkeyTextFu
         capture(CommandLastRegion, L"上次区域快截", state.lastRegionKnown),
         capture(CommandDelayed, L"延时截图…", true),
         capture(CommandScroll, L"滚动截图…", true),
+        capture(CommandRecord, L"录制 GIF…", true),
         {},
         {CommandDefineFixed, L"设置固定区域…", true},
         {CommandOpenFolder, L"打开保存目录", true},

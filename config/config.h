@@ -18,11 +18,11 @@ struct HotkeyBinding {
     friend bool operator==(const HotkeyBinding&, const HotkeyBinding&) = default;
 };
 
-constexpr int kHotkeyCount = 7;
+constexpr int kHotkeyCount = 8;
 constexpr const wchar_t* kDefaultPattern = L"shot_{yyyy}{MM}{dd}_{HH}{mm}{ss}_{fff}.png";
 
 // The default binding of each hotkey slot (region, fixed, full screen, last,
-// window, delayed, scrolling).
+// window, delayed, scrolling, GIF recording).
 HotkeyBinding DefaultHotkey(int slot);
 
 // The running executable's full path, and the folder holding it (the default
@@ -41,11 +41,13 @@ struct Config {
     int32_t AfterCopy = AfterCopyNone;
     int32_t Delay = 3;
     int32_t DelayMode = DelayModeRegion;
+    int32_t RecordFps = 15;      // GIF recording: 10, 15, 20 or 30 frames a second
+    int32_t RecordSeconds = 60;  // GIF recording: longest duration, 5 to 600 seconds
     std::wstring Folder = ExecutableDirectory();
     std::wstring Pattern = kDefaultPattern;
     std::array<HotkeyBinding, kHotkeyCount> Hotkeys = {DefaultHotkey(0), DefaultHotkey(1), DefaultHotkey(2),
                                                        DefaultHotkey(3), DefaultHotkey(4), DefaultHotkey(5),
-                                                       DefaultHotkey(6)};
+                                                       DefaultHotkey(6), DefaultHotkey(7)};
     bool FixedValid = false;
     bool FixedMode = false;
     PixelRect FixedRect;

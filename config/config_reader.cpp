@@ -194,6 +194,9 @@ Config ConfigFromKeys(const KeyValues& values) {
     const int32_t delay = keys.Integer(L"Delay", 0, 10, 3);
     config.Delay = delay == 0 || delay == 3 || delay == 5 || delay == 10 ? delay : 3;
     config.DelayMode = keys.Integer(L"DelayMode", 0, 2, DelayModeRegion);
+    const int32_t fps = keys.Integer(L"RecordFps", 10, 30, 15);
+    config.RecordFps = fps == 10 || fps == 15 || fps == 20 || fps == 30 ? fps : 15;
+    config.RecordSeconds = keys.Integer(L"RecordSeconds", 5, 600, 60);
 
     if (const std::wstring* folder = keys.Find(L"Folder")) config.Folder = *folder;
     if (!IsValidFolderPath(config.Folder)) config.Folder = defaults.Folder;

@@ -42,11 +42,13 @@ std::wstring ConfigFileText(const Config& c) {
     line(L"AfterCopy", Number(c.AfterCopy));
     line(L"Delay", Number(c.Delay));
     line(L"DelayMode", Number(c.DelayMode));
+    line(L"RecordFps", Number(c.RecordFps));
+    line(L"RecordSeconds", Number(c.RecordSeconds));
     line(L"Folder", c.Folder);
     line(L"Pattern", c.Pattern);
     static const wchar_t* const kHotkeyKeys[kHotkeyCount] = {L"Hotkey0", L"Hotkey1", L"Hotkey2",
                                                             L"Hotkey3", L"Hotkey4", L"Hotkey5",
-                                                            L"Hotkey6"};
+                                                            L"Hotkey6", L"Hotkey7"};
     for (int slot = 0; slot < kHotkeyCount; ++slot)
         line(kHotkeyKeys[slot], Number(c.Hotkeys[slot].key) + L"," + Number(c.Hotkeys[slot].modifiers));
     line(L"FixedValid", Flag(c.FixedValid));

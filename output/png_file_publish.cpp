@@ -58,7 +58,7 @@ std::wstring NumberedTargetPath(const std::wstring& target, int n) {
     std::wstring digits = std::to_wstring(n);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), L'0');
     const size_t stem = target.size() >= 4 ? target.size() - 4 : 0;
-    return target.substr(0, stem) + L"_" + digits + L".png";
+    return target.substr(0, stem) + L"_" + digits + target.substr(stem);
 }
 
 std::wstring TemporaryFileName(DWORD processId, uint64_t sequence, DWORD tick, int attempt) {
@@ -112,29 +112,35 @@ SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system)
         return outcome;
     }
 
+    PublishTemporaryFile(temporary.path(), request.target, request.replace, request.autoNumber, system, outcome);
+    if (outcome.published) temporary.Moved();
+    return outcome;
+}
+
+void PublishTemporaryFile(const std::wstring& temporary, const std::wstring& target, bool replace, bool autoNumber,
+                          const PublishSystem& system, SaveOutcome& outcome) {
     // Numbering never replaces an existing file, whatever replace says.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (request.replace && !request.autoNumber ? MOVEFILE_REPLACE_EXISTING : 0);
-    const std::wstring source = ExtendedLengthPath(temporary.path());
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace && !autoNumber ? MOVEFILE_REPLACE_EXISTING : 0);
+    const std::wstring source = ExtendedLengthPath(temporary);
     for (int n = 0; n <= kHighestNumber; ++n) {
-        const std::wstring candidate = request.autoNumber ? NumberedTargetPath(request.target, n) : request.target;
+        const std::wstring candidate = autoNumber ? NumberedTargetPath(target, n) : target;
         outcome.path = candidate;
         if (MoveFileExW(source.c_str(), ExtendedLengthPath(candidate).c_str(), flags)) {
-            temporary.Moved();
             outcome.published = true;
-            return outcome;
+            return;
         }
         const DWORD error = GetLastError();
-        if (request.autoNumber && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) continue;
+        if (autoNumber && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) continue;
 
         // On a network target a failed move may still have taken effect.
         const bool remote = IsRemoteTarget(candidate, system.driveType);
         outcome.uncertain = remote;
         outcome.error = remote ? kRemoteUncertain + WindowsErrorText(error)
-                               : kSaveFailed + candidate + L"\r\n" + WindowsErrorText(error);
-        return outcome;
+                               : kSaveFailed + candidate + L"
+" + WindowsErrorText(error);
+        return;
     }
     outcome.error = kTooManyNames;
-    return outcome;
 }
 
 }  // namespace fw

@@ -33,8 +33,15 @@ SaveOutcome SavePngFile(const SaveRequest& request, const PublishSystem& system)
 // creating it, writing it, or encoding, each with the system's error text.
 std::wstring PngFileError(PngFileStep step, const std::wstring& folder, HRESULT hr);
 
-// target for n = 0; else target less its ".png", "_", n in at least three
-// digits, ".png" (shot.png, 7 -> shot_007.png).
+// Moves a complete temporary file in the target's folder onto the target (or,
+// with autoNumber, the first free numbered name) with write-through; fills
+// outcome's published, uncertain, path and error. The temporary file stays
+// where it was unless it was published.
+void PublishTemporaryFile(const std::wstring& temporary, const std::wstring& target, bool replace, bool autoNumber,
+                          const PublishSystem& system, SaveOutcome& outcome);
+
+// target for n = 0; else target less its four-character extension, "_", n in
+// at least three digits, the extension (shot.png, 7 -> shot_007.png).
 std::wstring NumberedTargetPath(const std::wstring& target, int n);
 
 // ".Fernwick-<pid>-<sequence>-<tick>-<attempt>.tmp"

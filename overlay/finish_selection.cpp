@@ -17,6 +17,7 @@
 #include "output/save_job.h"
 #include "overlay/selection_geometry.h"
 #include "pin/pin_window.h"
+#include "record/gif_recorder.h"
 #include "scroll/scroll_capture.h"
 #include "ui/settings_window.h"
 
@@ -89,6 +90,10 @@ void FinishSelection(App& app, int command) {
     }
     if (command == OverlayScroll || (command == OverlayConfirm && app.scroll.startOnConfirm)) {
         StartScrollCapture(app);
+        return;
+    }
+    if (command == OverlayRecord || (command == OverlayConfirm && app.record.startOnConfirm)) {
+        StartRecording(app);
         return;
     }
     app.modeToken = SelectionModeWord(app.selectionState, app.modeToken);

@@ -15,6 +15,7 @@ enum OverlayCommand : int {
     OverlayAnnotate = 1033,
     OverlayPin = 1034,
     OverlayScroll = 1037,  // a scrolling capture of the selection
+    OverlayRecord = 1038,  // a GIF recording of the selection
 };
 
 // Turns the task's selection into its outcome: a result image handed to the

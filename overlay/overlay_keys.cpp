@@ -12,6 +12,7 @@ OverlayKeyAction OverlayKeyActionFor(WPARAM key, bool ctrl, bool shift) {
         case 'E': return A::Annotate;
         case 'P': return A::Pin;
         case 'L': return A::Scroll;
+        case 'G': return A::Record;
         case 'S': return ctrl ? A::SaveAs : A::ToggleSnap;
         case 'C': return ctrl ? A::Copy : shift ? A::CopyColourRgb : A::CopyColourHex;
         case VK_TAB: return shift ? A::PreviousHandle : A::NextHandle;
@@ -42,6 +43,7 @@ std::span<const OverlayKeyHelpLine> OverlayKeyHelp() {
         {L"E", L"标注"},
         {L"P", L"贴图"},
         {L"L", L"滚动截图"},
+        {L"G", L"录制 GIF"},
         {L"Tab / Shift+Tab", L"选择控制点"},
         {L"方向键", L"移动选区或控制点 1 像素，Shift 10 像素"},
         {L"右键", L"重选；未选时取消"},

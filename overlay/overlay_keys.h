@@ -17,6 +17,7 @@ enum class OverlayKeyAction : int {
     Annotate,        // E
     Pin,             // P
     Scroll,          // L
+    Record,          // G
     SaveAs,          // Ctrl+S
     ToggleSnap,      // S
     Copy,            // Ctrl+C

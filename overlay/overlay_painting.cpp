@@ -84,6 +84,7 @@ std::wstring StatusText(const App& app) {
 const wchar_t* HintText(const App& app) {
     if (app.selectionState.fixedDefinition) return L"定义固定区域 · Enter 确认 · N 输入坐标 · Esc 取消 · F1 键位";
     if (app.scroll.startOnConfirm) return L"滚动截图：框选要滚动的区域 · Enter 开始 · Esc 取消 · F1 键位";
+    if (app.record.startOnConfirm) return L"录制 GIF：框选要录制的区域 · Enter 开始 · Esc 取消 · F1 键位";
     return L"拖动框选 · 双击全屏 · Space 选窗口 · Enter 保存 · Ctrl+S 另存为 · Esc 取消 · F1 键位";
 }
 

@@ -210,6 +210,9 @@ void OnKey(App& app, HWND window, WPARAM key) {
         case A::Scroll:
             if (normal) RunOverlayCommand(app, OverlayScroll);
             break;
+        case A::Record:
+            if (normal) RunOverlayCommand(app, OverlayRecord);
+            break;
         case A::ToggleSnap: app.taskConfig.Snap = !app.taskConfig.Snap; break;
         case A::SaveAs:
             if (normal) RunOverlayCommand(app, OverlaySaveAs);

@@ -78,6 +78,11 @@ for layout in single uhd; do
     echo; echo "## scrolling capture, one stitching step"
     "$FW_WINE" "$root/build/win64/bench/scroll_bench.exe" 41 | tr -d '\r' |
       awk -F'\t' '{ printf "%-40s %8.2f ms  (target <= 5 ms)\n", $1, $2 }'
+    # A GIF recording of an 800x600 area at 15 fps; the screen read is part of each frame.
+    echo; echo "## GIF recording, 800x600 at 15 fps"
+    "$FW_WINE" "$root/build/win64/bench/record_bench.exe" 150 | tr -d '\r' |
+      awk -F'\t' '{ printf "%-40s %10.2f\n", $1, $2 }
+        END { print "targets: a frame (read, compare, palette, LZW) <= 22 ms on average, no frame dropped in 10 s, 10 s unchanging < 100 KB" }'
   fi
   fw_env_stop
 done

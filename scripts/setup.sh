@@ -12,6 +12,7 @@ FW_PACKAGES=(
   imagemagick scrot fonts-wqy-microhei
   zip unzip
   ccache gcc libc6-dev debootstrap
+  python3-pil
 )
 
 missing=()

@@ -31,9 +31,11 @@ namespace fw {
 namespace {
 
 constexpr int kWindowDesignWidth = 650;
-constexpr int kWindowDesignHeight = 722;
+constexpr int kWindowDesignHeight = 758;
 constexpr int kContentDesignWidth = 630;
-constexpr int kContentDesignHeight = 674;
+constexpr int kContentDesignHeight = 710;
+// The frame rates a GIF recording offers, in the order of its list.
+constexpr int32_t kRecordFpsChoices[] = {10, 15, 20, 30};
 constexpr int kScrollLineDesign = 32;
 constexpr int kFocusMarginDesign = 8;
 // A drop-down list's design height is that of its open list; closed it is this tall.
@@ -44,7 +46,7 @@ constexpr UINT kFocusScrollPollMs = 30;
 
 const wchar_t* const kActionNames[kHotkeyCount] = {L"区域截图", L"固定区域快截", L"直接全屏",
                                                    L"上次区域", L"当前窗口",     L"延时截图",
-                                                   L"滚动截图"};
+                                                   L"滚动截图", L"录制 GIF"};
 
 struct PidlFree {
     void operator()(std::remove_pointer_t<PIDLIST_ABSOLUTE>* list) const { CoTaskMemFree(list); }
@@ -113,6 +115,16 @@ void BuildControls(App& app, HWND window) {
     CreateButton(app, window, SettingsNotices, L"关于 / 许可", 260, 588, 135);
     CreateButton(app, window, SettingsSave, L"保存设置", 410, 588, 100, BS_DEFPUSHBUTTON);
     CreateButton(app, window, SettingsClose, L"关闭", 522, 588, 93);
+    CreateLabel(app, window, L"GIF 录制：帧率", 22, 676, 110, 22);
+    int fpsIndex = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (kRecordFpsChoices[i] == config.RecordFps) fpsIndex = i;
+    }
+    CreateCombo(app, window, SettingsRecordFps, 134, 672, 90, {L"10", L"15", L"20", L"30"}, fpsIndex);
+    CreateLabel(app, window, L"最长", 240, 676, 40, 22);
+    CreateControl(app, window, L"EDIT", std::to_wstring(config.RecordSeconds), ES_NUMBER | WS_TABSTOP,
+                  SettingsRecordSeconds, 282, 672, 70, 27);
+    CreateLabel(app, window, L"秒", 360, 676, 30, 22);
 }
 
 int ComboIndex(HWND window, int id, int last) {
@@ -134,6 +146,9 @@ void ReadControls(HWND window, Config& working) {
     working.AfterCopy = ComboIndex(window, SettingsAfterCopy, 2);
     working.Delay = DelayFromIndex(ComboIndex(window, SettingsDelay, 3));
     working.DelayMode = ComboIndex(window, SettingsDelayMode, 2);
+    working.RecordFps = kRecordFpsChoices[ComboIndex(window, SettingsRecordFps, 3)];
+    const int seconds = _wtoi(GetControlText(window, SettingsRecordSeconds).c_str());
+    working.RecordSeconds = std::clamp(seconds, 5, 600);
     for (int action = 0; action < kHotkeyCount; ++action) {
         const LRESULT value = SendDlgItemMessageW(window, SettingsFirstHotkey + action, HKM_GETHOTKEY, 0, 0);
         working.Hotkeys[static_cast<size_t>(action)] = BindingFromHotkeyControl(LOWORD(value));

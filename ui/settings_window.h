@@ -7,7 +7,7 @@ namespace fw {
 
 struct App;
 
-// Control ids; 110 … 115 are the hotkeys of the six actions in action order.
+// Control ids; 110 … 117 are the hotkeys of the eight actions in action order.
 enum SettingsControlId : int {
     SettingsSave = IDOK,
     SettingsClose = IDCANCEL,
@@ -32,6 +32,8 @@ enum SettingsControlId : int {
     SettingsNotices = 135,
     SettingsAdjustFixed = 136,
     SettingsHotkeyStatus = 137,
+    SettingsRecordFps = 138,
+    SettingsRecordSeconds = 139,
 };
 
 constexpr const wchar_t* kSettingsTitle = L"Fernwick 蕨影匣 · 设置";

@@ -170,7 +170,7 @@ TEST_F(SettingsWindowTest, At144DpiTheLayoutScalesAndScrollsBothWays) {
     vertical.cbSize = sizeof(vertical);
     vertical.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &vertical));
-    EXPECT_EQ(vertical.nMax, ScaleDesignValue(674, 144) - 1);
+    EXPECT_EQ(vertical.nMax, ScaleDesignValue(710, 144) - 1);
     EXPECT_EQ(static_cast<LONG>(vertical.nPage), Client().bottom);
     SCROLLINFO horizontal = {};
     horizontal.cbSize = sizeof(horizontal);
@@ -213,7 +213,7 @@ TEST_F(SettingsWindowTest, TheWheelScrollsLinesAndTheFocusedControlComesIntoView
     ASSERT_NE(lines, WHEEL_PAGESCROLL);
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(300, 300));
     EXPECT_EQ(Scale().scrollY, std::min<int>(static_cast<int>(std::min<UINT>(lines, 20)) * 48,
-                                             ScaleDesignValue(674, 144) - Client().bottom));
+                                             ScaleDesignValue(710, 144) - Client().bottom));
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(5 * WHEEL_DELTA)), MAKELPARAM(300, 300));
     EXPECT_EQ(Scale().scrollY, 0);
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), MAKELPARAM(300, 300));

@@ -35,6 +35,8 @@ int64_t NumberField(const Config& c, const std::wstring& key) {
     if (key == L"AfterCopy") return c.AfterCopy;
     if (key == L"Delay") return c.Delay;
     if (key == L"DelayMode") return c.DelayMode;
+    if (key == L"RecordFps") return c.RecordFps;
+    if (key == L"RecordSeconds") return c.RecordSeconds;
     if (key == L"FixedMode") return c.FixedMode;
     if (key == L"Dpi") return c.Dpi;
     if (key == L"Rotation") return c.Rotation;
@@ -148,6 +150,10 @@ TEST(ConfigReader, EveryNumericKeyAcceptsItsRangeOnly) {
         {L"Delay", L"1", 3}, {L"Delay", L"4", 3}, {L"Delay", L"9", 3}, {L"Delay", L"11", 3},
         {L"Delay", L"-1", 3}, {L"Delay", L"x", 3}, {L"Delay", L"4294967301", 3},
         {L"DelayMode", L"2", 2}, {L"DelayMode", L"1", 1}, {L"DelayMode", L"3", 0},
+        {L"RecordFps", L"10", 10}, {L"RecordFps", L"20", 20}, {L"RecordFps", L"30", 30}, {L"RecordFps", L"12", 15},
+        {L"RecordFps", L"60", 15}, {L"RecordFps", L"0", 15}, {L"RecordFps", L"x", 15},
+        {L"RecordSeconds", L"5", 5}, {L"RecordSeconds", L"600", 600}, {L"RecordSeconds", L"4", 60},
+        {L"RecordSeconds", L"601", 60}, {L"RecordSeconds", L"-5", 60},
         {L"FixedMode", L"1", 1}, {L"FixedMode", L"2", 0},
         {L"Dpi", L"1", 1}, {L"Dpi", L"96", 96}, {L"Dpi", L"10000", 10000}, {L"Dpi", L"0", 0},
         {L"Dpi", L"10001", 0}, {L"Dpi", L"-96", 0}, {L"Dpi", L"2147483647", 0},
@@ -218,13 +224,14 @@ TEST(ConfigReader, HotkeyValuesMustBeTwoValidNumbers) {
         {L"Hotkey0", L"44,0", {44, 0}},        {L"Hotkey0", L"x", f2},
         {L"Hotkey5", L"70,3", {70, 3}},        {L"Hotkey6", L"70,3", {70, 3}},
         {L"Hotkey6", L"0,0", none},            {L"Hotkey6", L"65,0", none},
-        {L"Hotkey7", L"70,3", none},
+        {L"Hotkey7", L"70,3", {70, 3}},        {L"Hotkey7", L"65,0", none},
+        {L"Hotkey8", L"70,3", none},
     };
     for (const auto& c : cases) {
         const std::wstring key = c.key;
         const Config config = Parse(L"[Fernwick]\r\n" + key + L"=" + c.value + L"\r\n");
-        // A key past the last slot changes none; slot 6 must then keep its default.
-        const int slot = key == L"Hotkey7" ? 6 : key.back() - L'0';
+        // A key past the last slot changes none; slot 7 must then keep its default.
+        const int slot = key == L"Hotkey8" ? 7 : key.back() - L'0';
         EXPECT_EQ(config.Hotkeys[slot], c.expected) << testing::PrintToString(key + L"=" + c.value);
     }
 }
@@ -232,27 +239,29 @@ TEST(ConfigReader, HotkeyValuesMustBeTwoValidNumbers) {
 TEST(ConfigReader, DuplicateHotkeysAreResolvedInSlotOrder) {
     const HotkeyBinding none{};
     const HotkeyBinding f2{113, 6}, f3{114, 6}, f4{115, 6}, ctrlA{65, 2};
-    using Slots = std::array<HotkeyBinding, 7>;
+    using Slots = std::array<HotkeyBinding, 8>;
     const struct {
         const wchar_t* lines;
         Slots expected;
     } cases[] = {
-        {L"", {f2, f3, f4, none, none, none, none}},
-        {L"Hotkey1=113,6", {f2, f3, f4, none, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey1=114,6", {f3, none, f4, none, none, none, none}},
-        {L"Hotkey0=114,6", {f3, none, f4, none, none, none, none}},
-        {L"Hotkey0=115,6", {f4, f3, none, none, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey1=113,6", {f3, f2, f4, none, none, none, none}},
-        {L"Hotkey0=114,6\nHotkey2=113,6", {f3, none, f2, none, none, none, none}},
-        {L"Hotkey1=65,2\nHotkey2=65,2", {f2, ctrlA, f4, none, none, none, none}},
-        {L"Hotkey3=65,2\nHotkey5=65,2", {f2, f3, f4, ctrlA, none, none, none}},
-        {L"Hotkey3=113,6\nHotkey4=44,0\nHotkey5=44,0", {f2, f3, f4, none, {44, 0}, none, none}},
-        {L"Hotkey0=0,0\nHotkey3=113,6", {none, f3, f4, f2, none, none, none}},
-        {L"Hotkey0=0,0\nHotkey1=0,0\nHotkey2=0,0", {none, none, none, none, none, none, none}},
-        {L"Hotkey0=65,2\nHotkey1=65,3\nHotkey2=66,2", {ctrlA, {65, 3}, {66, 2}, none, none, none, none}},
-        {L"Hotkey6=114,6", {f2, f3, f4, none, none, none, none}},
-        {L"Hotkey6=65,2\nHotkey5=65,2", {f2, f3, f4, none, none, ctrlA, none}},
-        {L"Hotkey0=0,0\nHotkey6=113,6", {none, f3, f4, none, none, none, f2}},
+        {L"", {f2, f3, f4, none, none, none, none, none}},
+        {L"Hotkey1=113,6", {f2, f3, f4, none, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey1=114,6", {f3, none, f4, none, none, none, none, none}},
+        {L"Hotkey0=114,6", {f3, none, f4, none, none, none, none, none}},
+        {L"Hotkey0=115,6", {f4, f3, none, none, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey1=113,6", {f3, f2, f4, none, none, none, none, none}},
+        {L"Hotkey0=114,6\nHotkey2=113,6", {f3, none, f2, none, none, none, none, none}},
+        {L"Hotkey1=65,2\nHotkey2=65,2", {f2, ctrlA, f4, none, none, none, none, none}},
+        {L"Hotkey3=65,2\nHotkey5=65,2", {f2, f3, f4, ctrlA, none, none, none, none}},
+        {L"Hotkey3=113,6\nHotkey4=44,0\nHotkey5=44,0", {f2, f3, f4, none, {44, 0}, none, none, none}},
+        {L"Hotkey0=0,0\nHotkey3=113,6", {none, f3, f4, f2, none, none, none, none}},
+        {L"Hotkey0=0,0\nHotkey1=0,0\nHotkey2=0,0", {none, none, none, none, none, none, none, none}},
+        {L"Hotkey0=65,2\nHotkey1=65,3\nHotkey2=66,2", {ctrlA, {65, 3}, {66, 2}, none, none, none, none, none}},
+        {L"Hotkey6=114,6", {f2, f3, f4, none, none, none, none, none}},
+        {L"Hotkey6=65,2\nHotkey5=65,2", {f2, f3, f4, none, none, ctrlA, none, none}},
+        {L"Hotkey0=0,0\nHotkey6=113,6", {none, f3, f4, none, none, none, f2, none}},
+        {L"Hotkey7=65,2\nHotkey6=65,2", {f2, f3, f4, none, none, none, ctrlA, none}},
+        {L"Hotkey0=0,0\nHotkey7=113,6", {none, f3, f4, none, none, none, none, f2}},
     };
     for (const auto& c : cases) {
         const Config config = Parse(std::wstring(L"[Fernwick]\n") + c.lines);

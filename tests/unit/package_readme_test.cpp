@@ -151,6 +151,8 @@ const std::map<std::wstring, OA>& OverlayActions() {
         {L"pin", OA::Pin},
         {L"滚动截图", OA::Scroll},
         {L"scrolling capture", OA::Scroll},
+        {L"录制 GIF", OA::Record},
+        {L"record a GIF", OA::Record},
         {L"选择下一个控制点", OA::NextHandle},
         {L"select the next handle", OA::NextHandle},
         {L"选择上一个控制点", OA::PreviousHandle},

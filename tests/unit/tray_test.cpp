@@ -56,6 +56,7 @@ TEST(TrayMenu, LabelsInOrderWithHotkeyTextsAfterATab) {
         {1003, L"上次区域快截\t未设置"},
         {1005, L"延时截图…\t未设置"},
         {1040, L"滚动截图…\t未设置"},
+        {1041, L"录制 GIF…\t未设置"},
         {0, nullptr},
         {1006, L"设置固定区域…"},
         {1007, L"打开保存目录"},
@@ -122,7 +123,10 @@ TEST(TrayMenu, AmpersandInAKeyNameIsDoubledAndTheLabelKept) {
         if (item.command == 1040) {
             EXPECT_EQ(item.text, L"滚动截图…\tCtrl + 7 && '");
         }
-        if (item.command >= 1006 && item.command != 1040) {
+        if (item.command == 1041) {
+            EXPECT_EQ(item.text, L"录制 GIF…\tCtrl + 7 && '");
+        }
+        if (item.command >= 1006 && item.command != 1040 && item.command != 1041) {
             EXPECT_EQ(item.text.find(L'&'), std::wstring::npos) << item.command;
         }
     }

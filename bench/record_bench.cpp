@@ -1,0 +1,162 @@
+// Times one frame of a GIF recording of an 800×600 area at 15 fps: the screen
+// read alone, and read + compare + palette + LZW for changing content, both
+// for interface-like content (at most 256 colours, a block moving over it)
+// and photo-like content changing everywhere (median cut and dithering on the
+// whole frame), also without the read. Also the size of 10 s of an unchanging
+// area, and the frames read and dropped in a 10 s recording paced in real
+// time (150 at 15 fps). Prints "name<TAB>value" lines.
+// Usage: record_bench.exe [FRAMES]
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_timing.h"
+#include "capture/dib_surface.h"
+#include "capture/image.h"
+#include "record/gif_frame_encoder.h"
+#include "record/gif_recording_file.h"
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+constexpr uint32_t kPeriodMs = 66;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+void ReadScreen(fw::DibSurface& surface) {
+    HDC screen = GetDC(nullptr);
+    BitBlt(surface.dc(), 0, 0, kWidth, kHeight, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+}
+
+// Window-like content: a few flat colours and text-like dots, with a block
+// that moves 6 pixels a frame.
+fw::ImagePtr InterfaceFrame(int n) {
+    fw::ImagePtr image = fw::CreateImage(kWidth, kHeight);
+    const int32_t bx = 40 + (n * 6) % 600, by = 200 + (n * 2) % 300;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(image->Row(y));
+        for (int32_t x = 0; x < kWidth; ++x) {
+            uint32_t c = y < 40 ? 0xFF2B579Au : 0xFFF3F3F3u;
+            if (y >= 60 && (y % 20) < 12 && ((x * 7 + y * 3) % 11) < 4) c = 0xFF202020u;
+            if (x >= bx && x < bx + 120 && y >= by && y < by + 80) c = 0xFF000000u | uint32_t(0x3070D0 + (y - by) * 2);
+            row[x] = c;
+        }
+    }
+    return image;
+}
+
+// Photo-like content drifting every frame: every pixel changes, thousands of colours.
+fw::ImagePtr PhotoFrame(int n) {
+    fw::ImagePtr image = fw::CreateImage(kWidth, kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(image->Row(y));
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t noise = (uint32_t(x) * 7919u ^ uint32_t(y) * 104729u) % 13u;
+            const uint32_t r = (uint32_t(x + n * 3) * 255 / kWidth + noise) & 0xFF;
+            const uint32_t g = (uint32_t(y + n * 2) * 255 / kHeight + noise) & 0xFF;
+            const uint32_t b = (uint32_t(x + y + n) / 6) & 0xFF;
+            row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return image;
+}
+
+// The mean time of read + copy + encode per frame over frames frames; the
+// content is made beforehand, so that only the recording's own work counts.
+double FrameMs(int frames, fw::ImagePtr (*make)(int), bool withRead) {
+    std::vector<fw::ImagePtr> content;
+    for (int i = 0; i < 8; ++i) content.push_back(make(i));
+    fw::DibSurface surface;
+    surface.create(kWidth, kHeight);
+    std::vector<uint8_t> out;
+    fw::GifFrameEncoder encoder(kWidth, kHeight, out);
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        if (withRead) ReadScreen(surface);
+        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        // The read's pixels are replaced by the prepared content: the copy costs the same.
+        std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
+        encoder.AddFrame(frame, uint32_t(i) * kPeriodMs, out);
+        out.clear();
+        total += Ms(start);
+    }
+    return total / frames;
+}
+
+double UnchangingBytes(int frames) {
+    std::vector<uint8_t> out;
+    fw::GifFrameEncoder encoder(kWidth, kHeight, out);
+    const fw::ImagePtr still = InterfaceFrame(0);
+    for (int i = 0; i < frames; ++i) {
+        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        std::memcpy(frame->pixels.data(), still->pixels.data(), frame->pixels.size());
+        encoder.AddFrame(frame, uint32_t(i) * kPeriodMs, out);
+    }
+    encoder.Finish(uint32_t(frames) * kPeriodMs, out);
+    return double(out.size());
+}
+
+// A recording paced as the timer paces it, photo-like content, through the
+// bounded queue and the worker: how many frames were read and how many the
+// queue had to drop. A tick that comes when the next is already due is lost
+// as a timer loses it.
+struct RealTime {
+    int read = 0;
+    uint32_t dropped = 0;
+};
+RealTime InRealTime(int frames) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::vector<fw::ImagePtr> content;
+    for (int i = 0; i < 8; ++i) content.push_back(PhotoFrame(i));
+    fw::DibSurface surface;
+    surface.create(kWidth, kHeight);
+    fw::GifRecordingFile file(kWidth, kHeight, folder, 1);
+    RealTime result;
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        while (Ms(start) < double(i) * kPeriodMs) Sleep(1);
+        if (Ms(start) >= double(i + 1) * kPeriodMs) continue;
+        if (file.QueueFull()) {
+            file.CountDropped();
+            continue;
+        }
+        ReadScreen(surface);
+        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
+        file.Offer(frame, uint32_t(Ms(start)));
+        ++result.read;
+    }
+    file.Finish(uint32_t(Ms(start)));
+    result.dropped = file.Dropped();
+    return result;  // the unpublished file is deleted with the object
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int frames = argc > 1 ? _wtoi(argv[1]) : 150;  // 10 s at 15 fps
+    fw::DibSurface surface;
+    surface.create(kWidth, kHeight);
+    fwbench::Report("record_screen_read_800x600", fwbench::MedianMs(41, [&] { ReadScreen(surface); }));
+    fwbench::Report("record_encode_800x600_interface", FrameMs(frames, InterfaceFrame, false));
+    fwbench::Report("record_encode_800x600_photo", FrameMs(frames, PhotoFrame, false));
+    fwbench::Report("record_frame_800x600_interface", FrameMs(frames, InterfaceFrame, true));
+    fwbench::Report("record_frame_800x600_photo", FrameMs(frames, PhotoFrame, true));
+    std::printf("record_10s_unchanging_800x600_bytes\t%.0f\n", UnchangingBytes(frames));
+    const RealTime real = InRealTime(frames);
+    std::printf("record_10s_photo_frames_read\t%d\n", real.read);
+    std::printf("record_10s_photo_frames_dropped\t%u\n", unsigned(real.dropped));
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The state of one GIF recording, held by App. The task stays Capturing
+// while it runs.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/unique_handle.h"
+#include "capture/dib_surface.h"
+#include "capture/pixel_rect.h"
+#include "record/gif_recording_file.h"
+#include "record/recording_clock.h"
+
+namespace fw {
+
+struct RecordState {
+    bool startOnConfirm = false;  // the selection was opened for a recording
+    bool running = false;
+    PixelRect area;
+    HWND control = nullptr;          // the control window with its status line
+    HWND frame = nullptr;            // the thin frame around the area
+    bool controlOverArea = false;    // no room beside the area: hidden for every read
+    UniqueGdiObject font;
+    RecordingClock clock;
+    uint32_t periodMs = 67;
+    uint32_t limitMs = 60000;
+    std::wstring target;             // the wanted file; numbered on a clash
+    std::unique_ptr<DibSurface> read;
+    std::unique_ptr<GifRecordingFile> file;
+    bool asking = false;             // the give-up question is open
+};
+
+}  // namespace fw
