@@ -136,8 +136,7 @@ void PublishTemporaryFile(const std::wstring& temporary, const std::wstring& tar
         const bool remote = IsRemoteTarget(candidate, system.driveType);
         outcome.uncertain = remote;
         outcome.error = remote ? kRemoteUncertain + WindowsErrorText(error)
-                               : kSaveFailed + candidate + L"
-" + WindowsErrorText(error);
+                               : kSaveFailed + candidate + L"\r\n" + WindowsErrorText(error);
         return;
     }
     outcome.error = kTooManyNames;

@@ -169,7 +169,7 @@ void OpenRecordWindows(App& app) {
     }
     // Placed clear of the frame as well as of the area.
     const PixelRect outer = RecordFrameOuter(r.area, DpiAt(app, r.area.left, r.area.top));
-    const StatusPlacement place = PlaceScrollStatus(outer, work, sizes);
+    const StatusPlacement place = PlaceScrollStatus(outer, work, sizes, sizes);
     const int32_t dpi = place.monitor < app.snapshot.monitors.size() ? app.snapshot.monitors[place.monitor].dpi : 96;
     r.font.reset(CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
