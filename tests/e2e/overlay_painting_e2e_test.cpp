@@ -64,7 +64,7 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
     ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
     fwtest::DragOnOverlay(300, 250, 500, 400);
-    const POINT cursor = {700, 300};  // over the pattern, outside the selection
+    const POINT cursor = {850, 300};  // over the pattern, outside the selection and clear of the toolbar
     fwtest::MoveMouse(cursor.x, cursor.y);
     // Inside the selection the original pixels show once the overlay painted.
     ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(400, 320) == pattern.ExpectedAt(400, 320); }));
@@ -84,7 +84,7 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
         {"handle at the top-left corner", 300, 250, Rgb(48, 194, 255)},
         {"handle at the bottom edge's middle", 400, 399, Rgb(48, 194, 255)},
         {"frame on the left edge", 300, 320, Rgb(48, 194, 255)},
-        // 720 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
+        // 792 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
         {"first toolbar button", 3, 400 + 10 + 3, Rgb(0, 105, 161)},
         {"second toolbar button", 72 + 3, 400 + 10 + 3, Rgb(27, 34, 43)},
     };
