@@ -348,9 +348,9 @@ TEST_F(HotkeyManagerTest, StatusTextCountsActionsAndNamesStaleHotkeys) {
     const std::wstring staleEnd = L"；存在未释放的停用热键，请重启重试。";
     {
         HotkeyManager manager(host.get());
-        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 0 / 7 个动作" + normalEnd);
+        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 0 / 8 个动作" + normalEnd);
         ASSERT_TRUE(Apply(manager, Slots({{0, kCtrlF3}, {2, kAltF9}, {5, kShiftF7}})));
-        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。");
+        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 3 / 8 个动作（未绑定的动作可用托盘菜单）。");
 
         // The system releases a hotkey only for the thread that owns the
         // window, so a change applied from another thread leaves the dropped
@@ -362,7 +362,7 @@ TEST_F(HotkeyManagerTest, StatusTextCountsActionsAndNamesStaleHotkeys) {
         });
         other.join();
         ASSERT_TRUE(applied);
-        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 1 / 7 个动作" + staleEnd);
+        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 1 / 8 个动作" + staleEnd);
         EXPECT_EQ(Describe(manager), "next 103; held 1+120=100 2+114=101 4+118=102; actions 101->0");
         EXPECT_EQ(manager.ActionForHotkeyId(100), std::nullopt);
         EXPECT_EQ(HolderError(kAltF9), DWORD(ERROR_HOTKEY_ALREADY_REGISTERED));
@@ -371,7 +371,7 @@ TEST_F(HotkeyManagerTest, StatusTextCountsActionsAndNamesStaleHotkeys) {
         // apply from the owning thread releases the rest.
         ASSERT_TRUE(Apply(manager, Slots({{0, kCtrlF3}, {4, kAltF9}}))) << error;
         EXPECT_EQ(Describe(manager), "next 103; held 1+120=100 2+114=101; actions 100->4 101->0");
-        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 2 / 7 个动作" + normalEnd);
+        EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 2 / 8 个动作" + normalEnd);
         EXPECT_EQ(HolderError(kShiftF7), 0u);
 
         // Everything stale now, for the destructor to release.
@@ -400,7 +400,7 @@ TEST_F(HotkeyManagerTest, RollBackRemembersAnIdItCouldNotRelease) {
     EXPECT_FALSE(ApplyBindings(manager, Slots({{0, kCtrlF3}, {1, kAltF9}}), commit, error));
     EXPECT_EQ(error, kNotSavedText);
     EXPECT_EQ(Describe(manager), "next 102; held 1+120=101 2+114=100; actions 100->0");
-    EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 1 / 7 个动作；存在未释放的停用热键，请重启重试。");
+    EXPECT_EQ(fw::HotkeyStatusText(manager), L"热键状态：已注册 1 / 8 个动作；存在未释放的停用热键，请重启重试。");
 }
 
 TEST_F(HotkeyManagerTest, PressedHotkeyReachesTheHostAsItsAction) {

@@ -138,7 +138,7 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
         {"handle at the top-left corner", 300, 250, Rgb(48, 194, 255)},
         {"handle at the bottom edge's middle", 400, 399, Rgb(48, 194, 255)},
         {"frame on the left edge", 300, 320, Rgb(48, 194, 255)},
-        // 720 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
+        // 792 pixels of toolbar do not fit left of x=500: it starts at the monitor's edge.
         {"first toolbar button", 3, 400 + 10 + 3, Rgb(0, 105, 161)},
         {"second toolbar button", 72 + 3, 400 + 10 + 3, Rgb(27, 34, 43)},
         {"status line stays", px + 3, py + 3, Rgb(27, 34, 43)},

@@ -315,7 +315,7 @@ TEST_F(ScrollCaptureE2E, TheSettingsRowSavesAndRegistersTheHotkey) {
     fwtest::SetHotkeyControl(settings, 116, MAKEWORD('L', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
     fwtest::ClickControl(settings, IDOK);
     ASSERT_TRUE(fwtest::WaitFor([&] {
-        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 4 / 7 个动作（未绑定的动作可用托盘菜单）。";
+        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 4 / 8 个动作（未绑定的动作可用托盘菜单）。";
     }));
     fw::Config saved;
     ASSERT_TRUE(fwtest::WaitFor([&] {

@@ -228,13 +228,13 @@ TEST_F(SettingsE2E, AHotkeyTakenAtStartIsReportedAndMendedInTheSettings) {
     // Even with --tray the settings open, showing that no hotkey is in force.
     HWND settings = fwtest::WaitForSettingsWindow(app.id());
     ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, 137).find(L"已注册 0 / 7") != std::wstring::npos; }));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, 137).find(L"已注册 0 / 8") != std::wstring::npos; }));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 0u);
 
     fwtest::SetHotkeyControl(settings, 111, MAKEWORD(VK_F6, kControlCtrlShift));
     fwtest::ClickControl(settings, IDOK);
     EXPECT_TRUE(fwtest::WaitFor([&] {
-        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。";
+        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 3 / 8 个动作（未绑定的动作可用托盘菜单）。";
     }));
     EXPECT_EQ(fw::ReadConfigFile(app.PathIn(L"Fernwick.ini")).Hotkeys[1], (fw::HotkeyBinding{VK_F6, MOD_CONTROL | MOD_SHIFT}));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 1409u);
