@@ -100,10 +100,30 @@ TEST_F(EditorInProcess, WhenTheWindowCannotBeMadeTheCaptureGoesToTheReviewWindow
 
 TEST_F(EditorInProcess, PinHandsTheAnnotatedPictureToANewPinAndEndsTheTask) {
     ASSERT_NO_FATAL_FAILURE(OpenWithOneMark());
+    // Where the editor shows its picture on the screen.
+    const HWND editor = app_.editor.window;
+    RECT client = {};
+    GetClientRect(editor, &client);
+    const auto scale = app_.scales.find(editor);
+    const int dpi = scale == app_.scales.end() ? app_.systemDpi : scale->second.dpi;
+    const fw::Image& shown = *app_.editor.document->current;
+    RECT picture = fw::EditorImageRect(client, shown.width, shown.height, dpi);
+    MapWindowPoints(editor, nullptr, reinterpret_cast<POINT*>(&picture), 2);
+
     SendMessageW(app_.editor.window, WM_COMMAND, fw::EditorPinId, 0);
     EXPECT_EQ(app_.editor.window, nullptr);
     ASSERT_EQ(app_.pins.list.size(), 1u);
     EXPECT_EQ(app_.pins.list[0]->image, drawn_);
+    // The pin opens over it at its shown size: moved down at most, when its
+    // caption would otherwise leave the work area.
+    RECT pinClient = {};
+    GetClientRect(app_.pins.list[0]->window, &pinClient);
+    POINT origin = {0, 0};
+    ClientToScreen(app_.pins.list[0]->window, &origin);
+    EXPECT_EQ(pinClient.right, picture.right - picture.left);
+    EXPECT_EQ(pinClient.bottom, picture.bottom - picture.top);
+    EXPECT_EQ(origin.x, picture.left);
+    EXPECT_GE(origin.y, picture.top);
     EXPECT_TRUE(IsWindowVisible(app_.pins.list[0]->window));
     EXPECT_FALSE(app_.pins.hiddenForCapture);
     EXPECT_EQ(app_.taskState, fw::TaskState::Idle);
