@@ -10,7 +10,7 @@
 
 namespace fw {
 
-inline constexpr int32_t kToolbarButtonsNormal = 10;
+inline constexpr int32_t kToolbarButtonsNormal = 11;
 inline constexpr int32_t kToolbarButtonsFixedDefinition = 4;
 inline constexpr int32_t kMagnifierPixels = 13;  // source square, before enlarging
 
