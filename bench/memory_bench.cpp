@@ -36,7 +36,9 @@ uint64_t PrivateBytes(HANDLE process) {
     if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters))) {
         return 0;
     }
-    return counters.PrivateUsage;
+    // Wine fills in only the page-file usage for another process; both are
+    // the private bytes (its resident anonymous memory under Wine).
+    return std::max<uint64_t>(counters.PrivateUsage, counters.PagefileUsage);
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {

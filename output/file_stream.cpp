@@ -57,9 +57,25 @@ HRESULT STDMETHODCALLTYPE FileStream::Write(const void* buffer, ULONG size, ULON
     DWORD put = 0;
     const BOOL ok = WriteFile(file_, buffer, size, &put, nullptr);
     const HRESULT failure = ok ? S_OK : LastErrorHresult();
+    if (!ok) {
+        if (written) *written = put;
+        return Note(failure);
+    }
+    if (put < size) {
+        // A short write (a disk that filled up): writing the rest says why,
+        // so that the user reads the system's reason, not a stream code.
+        DWORD more = 0;
+        const BOOL again = WriteFile(file_, static_cast<const BYTE*>(buffer) + put, size - put, &more, nullptr);
+        const HRESULT reason = again ? STG_E_WRITEFAULT : LastErrorHresult();
+        put += more;
+        if (written) *written = put;
+        if (put < size) {
+            Note(reason);
+            return STG_E_WRITEFAULT;
+        }
+    }
     if (written) *written = put;
-    if (!ok) return Note(failure);
-    return Note(put < size ? STG_E_WRITEFAULT : S_OK);
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE FileStream::Seek(LARGE_INTEGER distance, DWORD origin, ULARGE_INTEGER* position) {

@@ -17,9 +17,10 @@ public:
     // the close's Win32 error. The handle counts as closed either way.
     HRESULT CloseFile();
     bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
-    // A write, size change or flush of the file failed: the encoder's error
-    // is then the file's, not the encoding's.
-    bool FileFailed() const { return fileFailed_; }
+    // The first failure of a write, size change, flush or close of the file,
+    // or S_OK: the encoder's error is then the file's, not the encoding's,
+    // and the encoder may report it as a failure of its own ("Call failed").
+    HRESULT FileFailure() const { return fileFailure_; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -44,13 +45,13 @@ private:
     ~FileStream();  // only the last Release frees the object
 
     HRESULT Note(HRESULT hr) {
-        if (FAILED(hr)) fileFailed_ = true;
+        if (FAILED(hr) && SUCCEEDED(fileFailure_)) fileFailure_ = hr;
         return hr;
     }
 
     volatile LONG references_ = 1;
     HANDLE file_;
-    bool fileFailed_ = false;
+    HRESULT fileFailure_ = S_OK;
 };
 
 }  // namespace fw

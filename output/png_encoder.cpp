@@ -73,9 +73,12 @@ HRESULT EncodePngToNewFile(const Image& image, const std::wstring& path, bool& c
     // Close explicitly on success so that a failing close is reported; on a
     // failure path the stream's last release closes the handle.
     if (SUCCEEDED(hr)) hr = stream->CloseFile();
-    // The encoder passes on the stream's own failure; only the stream knows
-    // that it was the file and not the encoding.
-    if (FAILED(hr)) step = stream->FileFailed() ? PngFileStep::Write : PngFileStep::Encode;
+    // Only the stream knows that it was the file and not the encoding, and
+    // what the system said (a full disk, a lost network share).
+    if (FAILED(hr)) {
+        step = FAILED(stream->FileFailure()) ? PngFileStep::Write : PngFileStep::Encode;
+        if (step == PngFileStep::Write) hr = stream->FileFailure();
+    }
     return hr;
 }
 

@@ -15,8 +15,20 @@ HDC OverlayFrame::Prepare(HDC target, int32_t width, int32_t height) {
     bitmap_.reset();
     width_ = height_ = 0;
 
+    // A DIB section, not a screen-compatible bitmap: its pixels are the
+    // process's own memory, given back whole when it is deleted. Under Wine a
+    // compatible bitmap's frame comes from the C library's heap, which keeps
+    // it after the overlay has closed.
     UniqueMemoryDc dc(CreateCompatibleDC(target));
-    UniqueGdiObject bitmap(CreateCompatibleBitmap(target, width, height));
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueGdiObject bitmap(CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !bitmap) return nullptr;
     const HGDIOBJ original = SelectObject(dc.get(), bitmap.get());
     if (!original || original == HGDI_ERROR) return nullptr;

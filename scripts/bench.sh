@@ -74,6 +74,10 @@ for layout in single uhd; do
         printf "%-16s %10.1f %10.1f %10.1f %12.1f\n", $1, $2 / 1048576, $3 / 1048576, $4 / 1048576, ($4 - $2) / 1048576
       }
       END { printf "target: kept (10 s after the task ended) within 2 MB of before\n" }' "$mout"
+    # The same system calls alone: what Wine itself keeps of a frame.
+    echo; echo "## private memory of a minimal program making the capture's and the overlay frame's calls"
+    "$FW_WINE" "$root/build/win64/bench/screen_read_memory_bench.exe" 3 | tr -d '\r' |
+      awk -F'\t' '$1 == "display" { next } { printf "%-24s %10.1f MB\n", $1, $2 / 1048576 }'
     # The scrolling capture's stitching works on pixels in memory only.
     echo; echo "## scrolling capture, one stitching step"
     "$FW_WINE" "$root/build/win64/bench/scroll_bench.exe" 41 | tr -d '\r' |

@@ -454,7 +454,11 @@ TEST_F(SettingsE2E, AfterACaptureTheWindowIsActivatedOnlyIfItWasInFront) {
 
     // Behind another program's window: shown again, but that window keeps the
     // foreground and is what the next "current window" capture takes.
-    SetForegroundWindow(user);
+    // A click into it, as the user goes there (another program may not take
+    // the foreground from the settings window).
+    fwtest::MoveMouse(500 + 333 / 2, 300 + 211 / 2);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == user; }));
     PostMessageW(app.host(), WM_COMMAND, 1002, 0);
     ASSERT_EQ(app.WaitForShots(2).size(), 2u);
