@@ -30,8 +30,9 @@ RECT EditorWindowRect(const RECT& work, int dpi) {
     dpi = ClampLayoutDpi(dpi);
     const LONG width = std::min<LONG>(work.right - work.left - 2 * kWorkBorder, ScaleDesignValue(kWidth, dpi));
     const LONG height = std::min<LONG>(work.bottom - work.top - 2 * kWorkBorder, ScaleDesignValue(kHeight, dpi));
-    const LONG left = work.left + kWorkBorder;
-    const LONG top = work.top + kWorkBorder;
+    // Centred on the work area: the picture is looked at, not tucked in a corner.
+    const LONG left = work.left + (work.right - work.left - width) / 2;
+    const LONG top = work.top + (work.bottom - work.top - height) / 2;
     return {left, top, left + width, top + height};
 }
 
@@ -50,8 +51,10 @@ RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight
     const ImageLayout layout = LayoutFor(dpi);
     const RECT area = EditorImageArea(client, dpi);
     if (imageWidth <= 0 || imageHeight <= 0) return area;
-    const double scale = std::min(double(area.right - layout.margin) / imageWidth,
-                                  double(area.bottom - layout.top) / imageHeight);
+    // Fitted when larger than the area, at 100 % otherwise: a small capture
+    // blown up shows blurred pixels that are not in it.
+    const double scale = std::min({1.0, double(area.right - layout.margin) / imageWidth,
+                                   double(area.bottom - layout.top) / imageHeight});
     const LONG width = std::max<LONG>(static_cast<LONG>(imageWidth * scale), 1);
     const LONG height = std::max<LONG>(static_cast<LONG>(imageHeight * scale), 1);
     const LONG left = (area.right - width - layout.margin) / 2 + layout.margin;

@@ -502,14 +502,28 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The work area of the monitor the capture was taken on, where the user
+// was looking; the primary one when the capture has no place.
+RECT CaptureWorkArea(const App& app) {
+    const PixelRect& taken = app.resultRect;
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!taken.Empty()) {
+        const RECT rect = {taken.left, taken.top, taken.right, taken.bottom};
+        if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcWork;
+    }
+    RECT work = {0, 0, 800, 600};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
 }  // namespace
 
 void OpenEditor(App& app, const ImagePtr& image) {
     try {
         CloseEditor(app);
         auto document = std::make_unique<AnnotationDocument>(OpenDocument(image));
-        RECT work = {0, 0, 800, 600};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT work = CaptureWorkArea(app);
         const RECT frame = EditorWindowRect(work, app.systemDpi);
         // Owned by the hidden host, the window would have no taskbar button:
         // a minimised editor could then only be found by the refused capture.

@@ -33,8 +33,8 @@ namespace {
 using fwtest::EditorWindowView;
 using fwtest::FernwickInstance;
 
-// The pattern lies right of where the editor opens, so that the (topmost)
-// pattern window never covers it.
+// The pattern is hidden once it is captured: the editor opens over it, in
+// the middle of the screen.
 constexpr RECT kPattern = {1000, 150, 1600, 550};
 constexpr RECT kRegion = {1050, 200, 1450, 450};
 constexpr int kWidth = kRegion.right - kRegion.left;
@@ -65,6 +65,10 @@ protected:
         fwtest::PressKeys({'E'});
         editor_ = std::make_unique<EditorWindowView>(app_.id(), kWidth, kHeight);
         ASSERT_TRUE(editor_->Exists());
+        // The capture is taken: the (topmost) pattern would lie over the
+        // editor, which opens in the middle of the screen.
+        ShowWindow(pattern_.hwnd(), SW_HIDE);
+        fwtest::WaitFor([&] { return !GetUpdateRect(editor_->window(), nullptr, FALSE); });
     }
 
     uint32_t CaptureAt(int x, int y) const { return pattern_.ExpectedAt(kRegion.left + x, kRegion.top + y); }
@@ -109,8 +113,14 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
-    // The editor shows the capture, enlarged to fit (once the display has
-    // received the painted pixels).
+    // The editor shows the capture at 100 %, centred on the screen of the
+    // capture (once the display has received the painted pixels).
+    RECT frame = {};
+    GetWindowRect(editor_->window(), &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
+    const RECT shown = editor_->ImageRectOnScreen();
+    EXPECT_EQ(shown.right - shown.left, kWidth);
+    EXPECT_EQ(shown.bottom - shown.top, kHeight);
     for (const POINT p : {POINT{50, 40}, POINT{200, 125}, POINT{380, 230}}) {
         EXPECT_TRUE(fwtest::WaitFor(
             [&] { return Near(ScreenPixel(editor_->ScreenPointOf(p.x, p.y)), CaptureAt(p.x, p.y), 24); }, 5000))
