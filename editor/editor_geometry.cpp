@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_view.h"
 #include "ui/dpi_math.h"
 
 namespace fw {
@@ -48,18 +49,7 @@ RECT EditorImageArea(const RECT& client, int dpi) {
 }
 
 RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight, int dpi) {
-    const ImageLayout layout = LayoutFor(dpi);
-    const RECT area = EditorImageArea(client, dpi);
-    if (imageWidth <= 0 || imageHeight <= 0) return area;
-    // Fitted when larger than the area, at 100 % otherwise: a small capture
-    // blown up shows blurred pixels that are not in it.
-    const double scale = std::min({1.0, double(area.right - layout.margin) / imageWidth,
-                                   double(area.bottom - layout.top) / imageHeight});
-    const LONG width = std::max<LONG>(static_cast<LONG>(imageWidth * scale), 1);
-    const LONG height = std::max<LONG>(static_cast<LONG>(imageHeight * scale), 1);
-    const LONG left = (area.right - width - layout.margin) / 2 + layout.margin;
-    const LONG top = (area.bottom - layout.top - height) / 2 + layout.top;
-    return {left, top, left + width, top + height};
+    return ViewImageRect(EditorImageArea(client, dpi), imageWidth, imageHeight, EditorView());
 }
 
 bool InsideImageRect(const RECT& rect, POINT client) {
@@ -67,9 +57,7 @@ bool InsideImageRect(const RECT& rect, POINT client) {
 }
 
 POINT ClientToImage(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT client) {
-    const LONG x = MulDiv(client.x - rect.left, imageWidth, rect.right - rect.left);
-    const LONG y = MulDiv(client.y - rect.top, imageHeight, rect.bottom - rect.top);
-    return {std::clamp<LONG>(x, 0, imageWidth), std::clamp<LONG>(y, 0, imageHeight)};
+    return ViewClientToImage(rect, imageWidth, imageHeight, client);
 }
 
 POINT ImageToClient(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT image) {

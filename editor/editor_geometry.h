@@ -22,7 +22,8 @@ RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight
 
 // Left and top inclusive, right and bottom exclusive.
 bool InsideImageRect(const RECT& rect, POINT client);
-// Both ends included: a point on the far edge maps to the width or height.
+// The picture pixel under the point (rounded down); both ends included: a
+// point on the far edge maps to the width or height.
 POINT ClientToImage(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT client);
 POINT ImageToClient(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT image);
 // The signed position a mouse message carries.

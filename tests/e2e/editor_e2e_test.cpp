@@ -968,4 +968,38 @@ TEST_F(EditorE2E, CancellingSaveAsReturnsToTheEditorWithItsHistory) {
     EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
 }
 
+// Zoomed in with Ctrl+wheel around the pointer, the pixel under it stays
+// there, and a one-pixel line drawn at 300 % covers the pixels the pointer
+// went over.
+TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
+    OpenEditor();
+    fwtest::PressKeys({'L'});
+    ASSERT_TRUE(editor_->Choose(fw::EditorWidthId, 0));  // 线宽 1
+    const POINT at = editor_->ScreenPointOf(200, 125);
+    fwtest::MoveMouse(at.x, at.y);
+    for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 %, 200 %, 300 %
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-zoom-300");
+    fwtest::Drag(at.x, at.y, at.x + 30, at.y);  // ten picture pixels
+
+    fwtest::PressKeys({VK_CONTROL, '0'});  // fit
+    // Fitted, this small picture is shown enlarged.
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        const std::wstring shown = fwtest::ControlText(editor_->window(), fw::EditorZoomId);
+        return shown != L"300 %" && shown != L"100 %" && shown.size() >= 5 && shown.substr(shown.size() - 2) == L" %";
+    }));
+    fwtest::PressKeys({VK_CONTROL, '1'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"100 %"; }));
+
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    for (int x = 200; x < 210; ++x) EXPECT_EQ(fwtest::PixelOf(png, x, 125), kRed) << x;
+    for (const POINT p : {POINT{199, 125}, POINT{212, 125}, POINT{205, 124}, POINT{205, 126}}) {
+        EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
+    }
+}
+
 }  // namespace

@@ -93,12 +93,13 @@ struct MapCase {
     POINT image;
 };
 
-TEST(EditorPointMapping, MapsBothEndsAndClampsOutsidePoints) {
+TEST(EditorPointMapping, MapsToThePixelUnderThePointBothEndsAndClampsOutsidePoints) {
     const RECT rect = {20, 112, 892, 657};  // 400 × 250 shown at 872 × 545
     const MapCase cases[] = {
-        {{20, 112}, {0, 0}},       {{892, 657}, {400, 250}}, {{891, 656}, {400, 250}},
-        {{456, 384}, {200, 125}},  {{0, 0}, {0, 0}},         {{-300, 900}, {0, 250}},
-        {{5000, 113}, {400, 0}},   {{22, 115}, {1, 1}},
+        // The pixel under the point: rounded down.
+        {{20, 112}, {0, 0}},       {{892, 657}, {400, 250}}, {{891, 656}, {399, 249}},
+        {{456, 384}, {200, 124}},  {{0, 0}, {0, 0}},         {{-300, 900}, {0, 250}},
+        {{5000, 113}, {400, 0}},   {{22, 115}, {0, 1}},
     };
     for (const MapCase& c : cases) {
         const POINT got = fw::ClientToImage(rect, 400, 250, c.client);
