@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/editor_view.h"
 #include "ui/dpi_math.h"
-#include "ui/fit_size.h"
 
 namespace fw {
 namespace {
@@ -31,8 +31,9 @@ RECT EditorWindowRect(const RECT& work, int dpi) {
     dpi = ClampLayoutDpi(dpi);
     const LONG width = std::min<LONG>(work.right - work.left - 2 * kWorkBorder, ScaleDesignValue(kWidth, dpi));
     const LONG height = std::min<LONG>(work.bottom - work.top - 2 * kWorkBorder, ScaleDesignValue(kHeight, dpi));
-    const LONG left = work.left + kWorkBorder;
-    const LONG top = work.top + kWorkBorder;
+    // Centred on the work area: the picture is looked at, not tucked in a corner.
+    const LONG left = work.left + (work.right - work.left - width) / 2;
+    const LONG top = work.top + (work.bottom - work.top - height) / 2;
     return {left, top, left + width, top + height};
 }
 
@@ -48,16 +49,7 @@ RECT EditorImageArea(const RECT& client, int dpi) {
 }
 
 RECT EditorImageRect(const RECT& client, int32_t imageWidth, int32_t imageHeight, int dpi) {
-    const ImageLayout layout = LayoutFor(dpi);
-    const RECT area = EditorImageArea(client, dpi);
-    if (imageWidth <= 0 || imageHeight <= 0) return area;
-    const SIZE fitted =
-        FitPictureSize(imageWidth, imageHeight, area.right - layout.margin, area.bottom - layout.top, true);
-    const LONG width = std::max<LONG>(fitted.cx, 1);
-    const LONG height = std::max<LONG>(fitted.cy, 1);
-    const LONG left = (area.right - width - layout.margin) / 2 + layout.margin;
-    const LONG top = (area.bottom - layout.top - height) / 2 + layout.top;
-    return {left, top, left + width, top + height};
+    return ViewImageRect(EditorImageArea(client, dpi), imageWidth, imageHeight, EditorView());
 }
 
 bool InsideImageRect(const RECT& rect, POINT client) {
@@ -65,9 +57,7 @@ bool InsideImageRect(const RECT& rect, POINT client) {
 }
 
 POINT ClientToImage(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT client) {
-    const LONG x = MulDiv(client.x - rect.left, imageWidth, rect.right - rect.left);
-    const LONG y = MulDiv(client.y - rect.top, imageHeight, rect.bottom - rect.top);
-    return {std::clamp<LONG>(x, 0, imageWidth), std::clamp<LONG>(y, 0, imageHeight)};
+    return ViewClientToImage(rect, imageWidth, imageHeight, client);
 }
 
 POINT ImageToClient(const RECT& rect, int32_t imageWidth, int32_t imageHeight, POINT image) {

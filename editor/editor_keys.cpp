@@ -16,6 +16,14 @@ EditorKey EditorKeyFor(WPARAM key, bool ctrl, bool textBoxFocused) {
             case 'Y': return {EditorKeyAction::Redo};
             case 'S': return {EditorKeyAction::SaveAs};
             case 'C': return {EditorKeyAction::Copy};
+            case VK_OEM_PLUS:
+            case VK_ADD: return {EditorKeyAction::ZoomIn};
+            case VK_OEM_MINUS:
+            case VK_SUBTRACT: return {EditorKeyAction::ZoomOut};
+            case '0':
+            case VK_NUMPAD0: return {EditorKeyAction::ZoomFit};
+            case '1':
+            case VK_NUMPAD1: return {EditorKeyAction::Zoom100};
             default: return {};
         }
     }

@@ -16,6 +16,10 @@ enum class EditorKeyAction : int {
     Copy,    // Ctrl+C
     Delete,  // the selected mark
     Tool,    // a tool letter
+    ZoomIn,  // Ctrl+=
+    ZoomOut, // Ctrl+−
+    ZoomFit, // Ctrl+0
+    Zoom100, // Ctrl+1
 };
 
 struct EditorKey {

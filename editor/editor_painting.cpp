@@ -8,6 +8,7 @@
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/mark_geometry.h"
 
 namespace fw {
@@ -127,6 +128,44 @@ void PaintMovingMark(const EditorState& editor, HDC dc, const RECT& rect) {
     PaintSelectionFrame(dc, rect, ShownBounds(moved, rect, under));
 }
 
+// The part of a picture larger than its area that shows: only those pixels
+// are stretched, sharp (nearest pixel) above 100 % so that single pixels
+// can be seen, smoothed below.
+void PaintVisiblePart(HDC dc, const Image& picture, const RECT& rect, const RECT& visible) {
+    if (visible.left >= visible.right || visible.top >= visible.bottom) return;
+    const int64_t shownWidth = rect.right - rect.left, shownHeight = rect.bottom - rect.top;
+    auto firstPixel = [](int64_t offset, int64_t size, int64_t shown) { return offset * size / shown; };
+    auto endPixel = [](int64_t offset, int64_t size, int64_t shown) {
+        return std::min<int64_t>((offset * size + shown - 1) / shown + 1, size);
+    };
+    const int64_t x0 = firstPixel(visible.left - rect.left, picture.width, shownWidth);
+    const int64_t x1 = endPixel(visible.right - rect.left, picture.width, shownWidth);
+    const int64_t y0 = firstPixel(visible.top - rect.top, picture.height, shownHeight);
+    const int64_t y1 = endPixel(visible.bottom - rect.top, picture.height, shownHeight);
+    if (x0 >= x1 || y0 >= y1) return;
+    try {
+        ImagePtr part = CreateImage(static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0));
+        for (int64_t y = y0; y < y1; ++y) {
+            std::memcpy(part->Row(static_cast<int32_t>(y - y0)), picture.Row(static_cast<int32_t>(y)) + size_t(x0) * 4,
+                        size_t(x1 - x0) * 4);
+        }
+        // Picture pixel i covers the shown pixels from ceil(i × shown / size).
+        auto edge = [](int64_t start, int64_t pixel, int64_t size, int64_t shown) {
+            return static_cast<LONG>(start + (pixel * shown + size - 1) / size);
+        };
+        const RECT target = {edge(rect.left, x0, picture.width, shownWidth), edge(rect.top, y0, picture.height, shownHeight),
+                             edge(rect.left, x1, picture.width, shownWidth),
+                             edge(rect.top, y1, picture.height, shownHeight)};
+        const BITMAPINFO info = TopDownBitmapInfo(part->width, part->height);
+        SetStretchBltMode(dc, shownWidth > picture.width ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
+                      part->width, part->height, part->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    } catch (...) {
+        // Without room for the part the area stays as it was painted last.
+    }
+}
+
 const Annotation* SelectedMark(const EditorState& editor, std::vector<PlacedMark>& marks) {
     if (!editor.selected) return nullptr;
     marks = MarksInEffect(*editor.document);
@@ -144,23 +183,34 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
     }
     const bool moving = editor.moving && editor.withoutMoving;
     const ImagePtr& picture = moving ? editor.withoutMoving : editor.document->current;
-    const RECT rect = EditorImageRect(client, picture->width, picture->height, dpi);
-    // The picture covers its own rectangle, so only the margins are filled:
+    const RECT area = EditorImageArea(client, dpi);
+    const RECT rect = ViewImageRect(area, picture->width, picture->height, editor.viewport);
+    RECT visible;
+    if (!IntersectRect(&visible, &rect, &area)) visible = {0, 0, 0, 0};
+    // The picture covers what is visible of it, so only the rest is filled:
     // a repaint per pointer move then never flashes the background.
-    const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    int saved = SaveDC(dc);
+    ExcludeClipRect(dc, visible.left, visible.top, visible.right, visible.bottom);
     FillRect(dc, &client, background);
     RestoreDC(dc, saved);
-    editor.view.Draw(dc, picture, rect);
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    if (visible.left == rect.left && visible.top == rect.top && visible.right == rect.right &&
+        visible.bottom == rect.bottom) {
+        editor.view.Draw(dc, picture, rect);
+    } else {
+        PaintVisiblePart(dc, *picture, rect, visible);
+    }
     if (moving) {
         PaintMovingMark(editor, dc, rect);
-        return;
+    } else {
+        if (editor.dragging) PaintDragPreview(editor, dc, rect);
+        std::vector<PlacedMark> marks;
+        if (const Annotation* selected = SelectedMark(editor, marks)) {
+            PaintSelectionFrame(dc, rect, ShownBounds(*selected, rect, *picture));
+        }
     }
-    if (editor.dragging) PaintDragPreview(editor, dc, rect);
-    std::vector<PlacedMark> marks;
-    if (const Annotation* selected = SelectedMark(editor, marks)) {
-        PaintSelectionFrame(dc, rect, ShownBounds(*selected, rect, *picture));
-    }
+    RestoreDC(dc, saved);
 }
 
 }  // namespace fw

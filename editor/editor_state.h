@@ -7,6 +7,7 @@
 
 #include "editor/annotation.h"
 #include "editor/annotation_document.h"
+#include "editor/editor_view.h"
 #include "editor/scaled_picture.h"
 
 namespace fw {
@@ -17,6 +18,9 @@ struct EditorState {
     bool dragging = false;  // a drawing drag holds the mouse capture
     Annotation pending;     // the annotation being drawn, in picture pixels
     ScaledPicture view;     // the picture at its shown size
+    EditorView viewport;    // zoom and scroll
+    bool panning = false;   // a drag with the middle button scrolls; the editor holds the capture
+    POINT panFrom = {};     // client point of the last pan step
 
     // The select tool: the selected mark and a move in progress.
     uint32_t selected = 0;  // mark id, 0 for none

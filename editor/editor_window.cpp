@@ -18,6 +18,8 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_painting.h"
 #include "editor/editor_save_as.h"
+#include "editor/editor_view.h"
+#include "editor/editor_zoom.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
 #include "output/clipboard_action.h"
@@ -81,6 +83,7 @@ void CreateEditorControls(App& app, HWND window) {
                   created;
     }
     created = CreateLabel(app, window, kHint, 10, 80, kEditorHintWidth, 22) && created;
+    created = CreateControl(app, window, L"STATIC", L"100 %", SS_LEFT, EditorZoomId, 620, 50, 80, 22) && created;
     if (!created) throw std::runtime_error("editor controls");
 }
 
@@ -94,12 +97,7 @@ int LayoutDpi(const App& app, HWND window) {
     return found == app.scales.end() ? app.systemDpi : found->second.dpi;
 }
 
-RECT ImageRectOf(const App& app, HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    const Image& picture = *app.editor.document->current;
-    return EditorImageRect(client, picture.width, picture.height, LayoutDpi(app, window));
-}
+RECT ImageRectOf(const App& app, HWND window) { return EditorShownRect(app, window); }
 
 // A client rectangle of window in screen pixels.
 PixelRect ScreenRectOf(HWND window, RECT r) {
@@ -171,7 +169,10 @@ void CancelMove(App& app, HWND window) {
 
 void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
-    if (!editor.document || !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam))) return;
+    if (!editor.document || !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam)) ||
+        !InsideImageRect(EditorPictureArea(app, window), MessagePoint(lParam))) {
+        return;
+    }
     // Whatever the press places, the editor's keys act next, not the text box.
     SetFocus(window);
     const POINT point = MappedPoint(app, window, lParam);
@@ -350,6 +351,14 @@ bool OnKeyDown(App& app, HWND window, WPARAM key) {
         case EditorKeyAction::Copy: EditorCommand(app, EditorCopyId); return true;
         case EditorKeyAction::Delete: DeleteSelected(app, window); return true;
         case EditorKeyAction::Tool: ChooseToolByKey(app, window, meaning.tool); return true;
+        case EditorKeyAction::ZoomIn: StepEditorZoom(app, window, 1); return true;
+        case EditorKeyAction::ZoomOut: StepEditorZoom(app, window, -1); return true;
+        case EditorKeyAction::ZoomFit: ZoomEditorTo(app, window, kZoomFit, {0, 0}); return true;
+        case EditorKeyAction::Zoom100: {
+            const RECT area = EditorPictureArea(app, window);
+            ZoomEditorTo(app, window, kZoom100, {(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+            return true;
+        }
         case EditorKeyAction::None: return false;
     }
     return false;
@@ -467,6 +476,7 @@ void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
 
 // True when the message needs no default processing.
 bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleEditorViewMessage(app, window, message, wParam, lParam)) return true;
     switch (message) {
         case WM_COMMAND:
             OnCommand(app, window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -508,14 +518,28 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The work area of the monitor the capture was taken on, where the user
+// was looking; the primary one when the capture has no place.
+RECT CaptureWorkArea(const App& app) {
+    const PixelRect& taken = app.resultRect;
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!taken.Empty()) {
+        const RECT rect = {taken.left, taken.top, taken.right, taken.bottom};
+        if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcWork;
+    }
+    RECT work = {0, 0, 800, 600};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
 }  // namespace
 
 void OpenEditor(App& app, const ImagePtr& image) {
     try {
         CloseEditor(app);
         auto document = std::make_unique<AnnotationDocument>(OpenDocument(image));
-        RECT work = {0, 0, 800, 600};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT work = CaptureWorkArea(app);
         const RECT frame = EditorWindowRect(work, app.systemDpi);
         // Owned by the hidden host, the window would have no taskbar button:
         // a minimised editor could then only be found by the refused capture.
@@ -538,6 +562,8 @@ void OpenEditor(App& app, const ImagePtr& image) {
         app.editor.colorChosen = false;
         app.editor.highlighterChosen = false;
         app.editor.pressedButton = nullptr;
+        app.editor.viewport = EditorView();
+        app.editor.panning = false;
         CreateEditorControls(app, window);
         // The controls were made for the system DPI; the monitor may have another.
         const int dpi = WindowDpi(app, window);
@@ -545,6 +571,7 @@ void OpenEditor(App& app, const ImagePtr& image) {
             const RECT scaled = EditorWindowRect(work, dpi);
             ApplyWindowDpi(app, window, dpi, &scaled);
         }
+        ShowEditorZoom(app, window);
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);

@@ -16,6 +16,7 @@ enum EditorControlId : int {
     EditorWidthId = 402,
     EditorFontSizeId = 403,
     EditorTextId = 404,
+    EditorZoomId = 405,  // the label showing the zoom
     EditorUndoId = 410,
     EditorRedoId = 411,
     EditorSaveId = 412,

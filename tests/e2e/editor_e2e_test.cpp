@@ -33,8 +33,8 @@ namespace {
 using fwtest::EditorWindowView;
 using fwtest::FernwickInstance;
 
-// The pattern lies right of where the editor opens, so that the (topmost)
-// pattern window never covers it.
+// The pattern is hidden once it is captured: the editor opens over it, in
+// the middle of the screen.
 constexpr RECT kPattern = {1000, 150, 1600, 550};
 constexpr RECT kRegion = {1050, 200, 1450, 450};
 constexpr int kWidth = kRegion.right - kRegion.left;
@@ -65,6 +65,10 @@ protected:
         fwtest::PressKeys({'E'});
         editor_ = std::make_unique<EditorWindowView>(app_.id(), kWidth, kHeight);
         ASSERT_TRUE(editor_->Exists());
+        // The capture is taken: the (topmost) pattern would lie over the
+        // editor, which opens in the middle of the screen.
+        ShowWindow(pattern_.hwnd(), SW_HIDE);
+        fwtest::WaitFor([&] { return !GetUpdateRect(editor_->window(), nullptr, FALSE); });
     }
 
     uint32_t CaptureAt(int x, int y) const { return pattern_.ExpectedAt(kRegion.left + x, kRegion.top + y); }
@@ -109,8 +113,14 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
-    // The editor shows the capture, enlarged to fit (once the display has
-    // received the painted pixels).
+    // The editor shows the capture at 100 %, centred on the screen of the
+    // capture (once the display has received the painted pixels).
+    RECT frame = {};
+    GetWindowRect(editor_->window(), &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
+    const RECT shown = editor_->ImageRectOnScreen();
+    EXPECT_EQ(shown.right - shown.left, kWidth);
+    EXPECT_EQ(shown.bottom - shown.top, kHeight);
     for (const POINT p : {POINT{50, 40}, POINT{200, 125}, POINT{380, 230}}) {
         EXPECT_TRUE(fwtest::WaitFor(
             [&] { return Near(ScreenPixel(editor_->ScreenPointOf(p.x, p.y)), CaptureAt(p.x, p.y), 24); }, 5000))
@@ -956,6 +966,40 @@ TEST_F(EditorE2E, CancellingSaveAsReturnsToTheEditorWithItsHistory) {
         return png.hr == S_OK;
     }));
     EXPECT_EQ(Mismatches(png, {40, 30, 140, 90}, kRed), 0u);
+}
+
+// Zoomed in with Ctrl+wheel around the pointer, the pixel under it stays
+// there, and a one-pixel line drawn at 300 % covers the pixels the pointer
+// went over.
+TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
+    OpenEditor();
+    fwtest::PressKeys({'L'});
+    ASSERT_TRUE(editor_->Choose(fw::EditorWidthId, 0));  // 线宽 1
+    const POINT at = editor_->ScreenPointOf(200, 125);
+    fwtest::MoveMouse(at.x, at.y);
+    for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 %, 200 %, 300 %
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-zoom-300");
+    fwtest::Drag(at.x, at.y, at.x + 30, at.y);  // ten picture pixels
+
+    fwtest::PressKeys({VK_CONTROL, '0'});  // fit
+    // Fitted, this small picture is shown enlarged.
+    EXPECT_TRUE(fwtest::WaitFor([&] {
+        const std::wstring shown = fwtest::ControlText(editor_->window(), fw::EditorZoomId);
+        return shown != L"300 %" && shown != L"100 %" && shown.size() >= 5 && shown.substr(shown.size() - 2) == L" %";
+    }));
+    fwtest::PressKeys({VK_CONTROL, '1'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"100 %"; }));
+
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    for (int x = 200; x < 210; ++x) EXPECT_EQ(fwtest::PixelOf(png, x, 125), kRed) << x;
+    for (const POINT p : {POINT{199, 125}, POINT{212, 125}, POINT{205, 124}, POINT{205, 126}}) {
+        EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
+    }
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ struct RectCase {
     RECT expected;
 };
 
-TEST(EditorImageRect, CentresThePictureInTheAreaKeepingItsAspect) {
+TEST(EditorImageRect, CentresThePictureInTheAreaAtMost100PercentKeepingItsAspect) {
     const RectCase cases[] = {
         // Area (12, 112)-(900, 657): 888 × 545 for the picture.
-        {"small capture enlarged", {0, 0, 912, 669}, 400, 250, {20, 112, 892, 657}},
+        {"small capture at 100 %, centred", {0, 0, 912, 669}, 400, 250, {256, 259, 656, 509}},
         {"4K capture reduced", {0, 0, 912, 669}, 3840, 2160, {12, 135, 900, 634}},
         {"tall capture", {0, 0, 912, 669}, 100, 1000, {429, 112, 483, 657}},
         {"no picture: the area", {0, 0, 912, 669}, 0, 0, {12, 112, 900, 657}},
@@ -46,10 +46,10 @@ struct DpiRectCase {
 // picture never lies under the (scaled) controls and hint.
 TEST(EditorImageRect, MarginsAndTheStripFollowTheDpi) {
     const DpiRectCase cases[] = {
-        {"96: unchanged", 96, {0, 0, 912, 669}, 400, 250, {20, 112, 892, 657}},
-        {"144: small capture", 144, {0, 0, 1364, 1003}, 400, 250, {28, 168, 1335, 985}},
+        {"96: unchanged", 96, {0, 0, 912, 669}, 400, 250, {256, 259, 656, 509}},
+        {"144: small capture", 144, {0, 0, 1364, 1003}, 400, 250, {482, 451, 882, 701}},
         {"144: 4K capture", 144, {0, 0, 1364, 1003}, 3840, 2160, {18, 203, 1346, 950}},
-        {"192: small capture", 192, {0, 0, 1824, 1003}, 400, 250, {308, 224, 1516, 979}},
+        {"192: small capture", 192, {0, 0, 1824, 1003}, 400, 250, {712, 476, 1112, 726}},
         {"192: 4K capture", 192, {0, 0, 1824, 1003}, 3840, 2160, {241, 224, 1583, 979}},
         {"192: no picture", 192, {0, 0, 1824, 1003}, 0, 0, {24, 224, 1800, 979}},
         {"192: client too small", 192, {0, 0, 10, 10}, 100, 100, {24, 224, 25, 225}},
@@ -72,12 +72,12 @@ struct WindowRectCase {
     RECT expected;
 };
 
-TEST(EditorWindowRect, DesignSizeScaledButKeptInsideTheWorkArea) {
+TEST(EditorWindowRect, DesignSizeScaledCentredAndKeptInsideTheWorkArea) {
     const WindowRectCase cases[] = {
-        {"96 on 1080p", {0, 0, 1920, 1040}, 96, {10, 10, 930, 710}},
-        {"144 on 1080p: height cut", {0, 0, 1920, 1040}, 144, {10, 10, 1390, 1030}},
-        {"192 on 1080p: height cut", {0, 0, 1920, 1040}, 192, {10, 10, 1850, 1030}},
-        {"192 on 4K: whole design size", {0, 0, 3840, 2080}, 192, {10, 10, 1850, 1410}},
+        {"96 on 1080p", {0, 0, 1920, 1040}, 96, {500, 170, 1420, 870}},
+        {"144 on 1080p: height cut", {0, 0, 1920, 1040}, 144, {270, 10, 1650, 1030}},
+        {"192 on 1080p: height cut", {0, 0, 1920, 1040}, 192, {40, 10, 1880, 1030}},
+        {"192 on 4K: whole design size", {0, 0, 3840, 2080}, 192, {1000, 340, 2840, 1740}},
         {"144 on a small monitor right of the primary", {1920, 0, 3200, 984}, 144, {1930, 10, 3190, 974}},
         {"96 on a tiny work area", {0, 40, 800, 600}, 96, {10, 50, 790, 590}},
     };
@@ -93,12 +93,13 @@ struct MapCase {
     POINT image;
 };
 
-TEST(EditorPointMapping, MapsBothEndsAndClampsOutsidePoints) {
+TEST(EditorPointMapping, MapsToThePixelUnderThePointBothEndsAndClampsOutsidePoints) {
     const RECT rect = {20, 112, 892, 657};  // 400 × 250 shown at 872 × 545
     const MapCase cases[] = {
-        {{20, 112}, {0, 0}},       {{892, 657}, {400, 250}}, {{891, 656}, {400, 250}},
-        {{456, 384}, {200, 125}},  {{0, 0}, {0, 0}},         {{-300, 900}, {0, 250}},
-        {{5000, 113}, {400, 0}},   {{22, 115}, {1, 1}},
+        // The pixel under the point: rounded down.
+        {{20, 112}, {0, 0}},       {{892, 657}, {400, 250}}, {{891, 656}, {399, 249}},
+        {{456, 384}, {200, 124}},  {{0, 0}, {0, 0}},         {{-300, 900}, {0, 250}},
+        {{5000, 113}, {400, 0}},   {{22, 115}, {0, 1}},
     };
     for (const MapCase& c : cases) {
         const POINT got = fw::ClientToImage(rect, 400, 250, c.client);
