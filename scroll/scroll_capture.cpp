@@ -210,7 +210,13 @@ void EndAfterConfirming(App& app, ScrollEnd reason, bool annotate) {
 void AfterStitch(App& app, const StitchStep& step) {
     ScrollCaptureState& s = app.scroll;
     const DWORD now = GetTickCount();
-    if (step.repaintedRows >= kLatePaintRows || step.unmovedRows >= kLatePaintRows) s.quietMs = std::min(std::max(s.quietMs * 2, kQuietStepMs), kQuietMaxMs);
+    // One late paint shows twice: as rows that kept their place, then as
+    // provisional rows that the next read shows differently. It lengthens
+    // the wait once.
+    const bool latePaint = step.repaintedRows >= kLatePaintRows || step.unmovedRows >= kLatePaintRows;
+    const bool lengthen = latePaint && !s.waitLengthened;
+    if (lengthen) s.quietMs = std::min(std::max(s.quietMs * 2, kQuietStepMs), kQuietMaxMs);
+    if (step.outcome != StitchOutcome::Ambiguous) s.waitLengthened = lengthen;
     if (step.outcome == StitchOutcome::Ambiguous) {
         if (s.retries < static_cast<int32_t>(std::size(kRetryWaitsMs))) {
             // Read the same step again, later; the window may be painting.

@@ -34,6 +34,7 @@ struct ScrollCaptureState {
     DWORD phaseStart = 0;
     DWORD lastChange = 0;      // when the reads of this phase last differed
     DWORD quietMs = 0;         // how long they must stay alike: grows for a window that paints late
+    bool waitLengthened = false;  // the last step lengthened quietMs
     DWORD readAfter = 0;       // a step read again is not read before this tick
     int32_t retries = 0;       // reads again of a step that did not match
     int32_t notches = 0;       // sent since the last stitched read
