@@ -170,9 +170,9 @@ TEST_F(OverlayE2E, ToolbarButtonsRunOnReleaseOverTheSameButton) {
     FernwickInstance app;
     ASSERT_TRUE(OpenOverlay(app));
     // A selection far from the monitor's edges: the toolbar sits 10 pixels
-    // below it, right-aligned, ten buttons of 72 pixels.
+    // below it, right-aligned, eleven buttons of 72 pixels.
     fwtest::DragOnOverlay(300, 200, 1000, 500);
-    const int top = 500 + 10, left = 1000 - 10 * 72;
+    const int top = 500 + 10, left = 1000 - 11 * 72;
     // Pressed on "保存" (first), released on "另存为" (second): nothing runs.
     fwtest::MoveMouse(left + 30, top + 16);
     fwtest::LeftDown();

@@ -57,14 +57,15 @@ TEST(OverlayDpiLayout, ToolbarOnOneMonitorAtEachDpi) {
         PixelRect selection;
         PixelRect expected;
     } cases[] = {
-        {96, {500, 300, 1500, 700}, {780, 710, 1500, 742}},
-        {144, {500, 300, 1500, 700}, {420, 715, 1500, 763}},
-        {192, {500, 300, 1500, 700}, {60, 720, 1500, 784}},
+        {96, {500, 300, 1500, 700}, {708, 710, 1500, 742}},
+        {144, {500, 300, 1500, 700}, {312, 715, 1500, 763}},
+        // Eleven 144-pixel buttons are wider than what lies left of x=1500.
+        {192, {500, 300, 1500, 700}, {0, 720, 1584, 784}},
         // Near the bottom: 15 + 48 - 1 = 62 pixels are needed below at 144 DPI.
-        {144, {500, 300, 1500, 1017}, {420, 1032, 1500, 1080}},
-        {144, {500, 300, 1500, 1018}, {420, 237, 1500, 285}},
+        {144, {500, 300, 1500, 1017}, {312, 1032, 1500, 1080}},
+        {144, {500, 300, 1500, 1018}, {312, 237, 1500, 285}},
         // Narrow selection near the left edge: the wider toolbar starts at the edge.
-        {192, {10, 300, 200, 700}, {0, 720, 1440, 784}},
+        {192, {10, 300, 200, 700}, {0, 720, 1584, 784}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);

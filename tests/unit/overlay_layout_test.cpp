@@ -20,30 +20,30 @@ TEST(OverlayLayout, ToolbarSitsUnderTheSelectionRightAlignedOnItsMonitor) {
         bool fixedDefinition;
         PixelRect expected;
     } cases[] = {
-        {"below, right-aligned", Dual(), {500, 300, 1500, 700}, false, {780, 710, 1500, 742}},
+        {"below, right-aligned", Dual(), {500, 300, 1500, 700}, false, {708, 710, 1500, 742}},
         {"fixed definition is shorter", Dual(), {500, 300, 1500, 700}, true, {1212, 710, 1500, 742}},
-        {"42 above the bottom still below", Dual(), {500, 300, 1500, 1038}, false, {780, 1048, 1500, 1080}},
-        {"41 above the bottom goes above", Dual(), {500, 300, 1500, 1039}, false, {780, 258, 1500, 290}},
-        {"above but not past the monitor's top", Dual(), {500, 20, 1500, 1060}, false, {780, 0, 1500, 32}},
+        {"42 above the bottom still below", Dual(), {500, 300, 1500, 1038}, false, {708, 1048, 1500, 1080}},
+        {"41 above the bottom goes above", Dual(), {500, 300, 1500, 1039}, false, {708, 258, 1500, 290}},
+        {"above but not past the monitor's top", Dual(), {500, 20, 1500, 1060}, false, {708, 0, 1500, 32}},
         {"near the left edge starts at the monitor's left", Dual(), {100, 300, 600, 700}, false,
-         {0, 710, 720, 742}},
+         {0, 710, 792, 742}},
         {"fixed definition fits there", Dual(), {100, 300, 600, 700}, true, {312, 710, 600, 742}},
         {"fixed definition near the left edge", Dual(), {100, 300, 200, 700}, true, {0, 710, 288, 742}},
         // The second monitor is at 144 DPI: 108-pixel buttons, 48 high, 15 apart.
         {"the monitor of the last pixel: the second, shorter one", Dual(), {1800, 100, 2000, 1020}, false,
-         {1920, 37, 3000, 85}},
+         {1920, 37, 3108, 85}},
         {"a selection ending at the seam belongs to the first", Dual(), {1000, 100, 1920, 500}, false,
-         {1200, 510, 1920, 542}},
-        {"at the far right of the second monitor", Dual(), {2900, 100, 3200, 500}, false, {2120, 515, 3200, 563}},
+         {1128, 510, 1920, 542}},
+        {"at the far right of the second monitor", Dual(), {2900, 100, 3200, 500}, false, {2012, 515, 3200, 563}},
         {"last pixel in no monitor: the first monitor", Dual(), {2000, 900, 2500, 1080}, false,
-         {1200, 858, 1920, 890}},
+         {1128, 858, 1920, 890}},
         // The negative monitor is at 120 DPI: 90-pixel buttons, 40 high, 12 apart.
         {"negative monitor, near its left and bottom", WithNegative(), {-1200, -100, -900, 800}, false,
-         {-1280, -152, -380, -112}},
+         {-1280, -152, -290, -112}},
         {"negative monitor, fixed definition", WithNegative(), {-1200, -100, -900, 800}, true,
          {-1260, -152, -900, -112}},
         {"negative monitor, above held at its top", WithNegative(), {-1200, -190, -900, 800}, false,
-         {-1280, -200, -380, -160}},
+         {-1280, -200, -290, -160}},
         {"nothing selected", Dual(), {}, false, {}},
     };
     for (const Case& c : cases) {
