@@ -434,7 +434,8 @@ namespace {
 // front at the request; otherwise the window the user is in stays the
 // foreground, so that a "current window" capture that follows takes it.
 TEST_F(SettingsE2E, AfterACaptureTheWindowIsActivatedOnlyIfItWasInFront) {
-    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 500 300 333 211 UserWindow");
+    // Left of where the settings window opens, so that a click reaches it.
+    fwtest::Process other(fwtest::EnvVar(L"FW_HELPER"), L"pattern_window 60 300 333 211 UserWindow");
     HWND user = fwtest::FindTopWindow(fwtest::PatternWindow::kClassName, L"UserWindow", other.id());
     ASSERT_NE(user, nullptr);
     FernwickInstance app;
@@ -456,7 +457,7 @@ TEST_F(SettingsE2E, AfterACaptureTheWindowIsActivatedOnlyIfItWasInFront) {
     // foreground and is what the next "current window" capture takes.
     // A click into it, as the user goes there (another program may not take
     // the foreground from the settings window).
-    fwtest::MoveMouse(500 + 333 / 2, 300 + 211 / 2);
+    fwtest::MoveMouse(60 + 333 / 2, 300 + 211 / 2);
     fwtest::LeftDown();
     fwtest::LeftUp();
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == user; }));

@@ -221,7 +221,7 @@ TEST_F(SettingsInputE2E, OurOwnHotkeyTypedIntoAHotkeyFieldIsTypedNotCaptured) {
     EXPECT_TRUE(fwtest::WaitFor([] { return fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift) == 1409u; }));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift), 1409u);
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift), 1409u);
-    EXPECT_EQ(fwtest::ControlText(settings, 137), L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。");
+    EXPECT_EQ(fwtest::ControlText(settings, 137), L"热键状态：已注册 3 / 8 个动作（未绑定的动作可用托盘菜单）。");
     fwtest::PressKeys({VK_CONTROL, VK_SHIFT, VK_F2});
     EXPECT_TRUE(fwtest::WaitForOverlayInput(app.id())) << "the hotkey does not work again";
 }
@@ -249,7 +249,7 @@ TEST_F(SettingsInputE2E, HotkeysComeBackWhenTheWindowClosesAndARefusedOneIsNamed
     fwtest::FocusControl(settings, 120);
     EXPECT_TRUE(fwtest::WaitFor([&] {
         return fwtest::ControlText(settings, 137) ==
-               L"快捷键被系统或其他软件占用（动作 3）。热键状态：已注册 2 / 7 个动作（未绑定的动作可用托盘菜单）。";
+               L"快捷键被系统或其他软件占用（动作 3）。热键状态：已注册 2 / 8 个动作（未绑定的动作可用托盘菜单）。";
     })) << testing::PrintToString(fwtest::ControlText(settings, 137));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F2, kCtrlShift), 1409u);
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F3, kCtrlShift), 1409u);
@@ -258,7 +258,7 @@ TEST_F(SettingsInputE2E, HotkeysComeBackWhenTheWindowClosesAndARefusedOneIsNamed
     holder.Release();
     fwtest::ClickControl(settings, IDOK);
     EXPECT_TRUE(fwtest::WaitFor([&] {
-        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 3 / 7 个动作（未绑定的动作可用托盘菜单）。";
+        return fwtest::ControlText(settings, 137) == L"热键状态：已注册 3 / 8 个动作（未绑定的动作可用托盘菜单）。";
     })) << testing::PrintToString(fwtest::ControlText(settings, 137));
     EXPECT_EQ(fwtest::HotkeyRegistrationError(VK_F4, kCtrlShift), 1409u);
 }
