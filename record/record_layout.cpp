@@ -1,13 +1,8 @@
 #include "record/record_layout.h"
 
-namespace fw {
+#include "scroll/status_placement.h"
 
-namespace {
-int32_t Scaled(int32_t design, int32_t dpi) { return static_cast<int32_t>((int64_t(design) * dpi + 48) / 96); }
-PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi) {
-    return {Scaled(x, dpi), Scaled(y, dpi), Scaled(x + w, dpi), Scaled(y + h, dpi)};
-}
-}  // namespace
+namespace fw {
 
 RecordControlLayout RecordControlLayoutFor(int32_t dpi) {
     RecordControlLayout layout;

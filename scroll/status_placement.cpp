@@ -94,12 +94,11 @@ StatusPlacement PlaceScrollStatus(const PixelRect& area, const std::vector<Pixel
 
 namespace fw {
 
-namespace {
 int32_t Scaled(int32_t design, int32_t dpi) { return static_cast<int32_t>((int64_t(design) * dpi + 48) / 96); }
+
 PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi) {
     return {Scaled(x, dpi), Scaled(y, dpi), Scaled(x + w, dpi), Scaled(y + h, dpi)};
 }
-}  // namespace
 
 ScrollStatusLayout ScrollStatusLayoutFor(int32_t dpi, bool compact) {
     ScrollStatusLayout layout;

@@ -40,6 +40,11 @@ namespace fw {
 // The status window's layout for a DPI: its size, the text line and the
 // three buttons 完成, 标注, 取消, left to right, in client pixels. The compact
 // layout has the buttons only (the text line is empty).
+// A design value (96-DPI units) at dpi, rounded to nearest, and a design box
+// (left, top, width, height) as pixels; shared by the small status windows.
+int32_t Scaled(int32_t design, int32_t dpi);
+PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi);
+
 struct ScrollStatusLayout {
     StatusSize size;
     PixelRect text;
