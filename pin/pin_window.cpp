@@ -74,7 +74,8 @@ void AddPinTooltip(const App& app, HWND window) {
     if (!tooltip) return;
     TTTOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // Transparent: a press or a wheel turn on the tip reaches the pin below it.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
     tool.hwnd = window;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     tool.lpszText = const_cast<wchar_t*>(kPinUsageHint);
