@@ -96,6 +96,14 @@ namespace fw {
 
 int32_t Scaled(int32_t design, int32_t dpi) { return static_cast<int32_t>((int64_t(design) * dpi + 48) / 96); }
 
+int ButtonUnder(const PixelRect (&buttons)[3], int32_t x, int32_t y) {
+    for (int i = 0; i < 3; ++i) {
+        const PixelRect& b = buttons[i];
+        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return i;
+    }
+    return -1;
+}
+
 PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi) {
     return {Scaled(x, dpi), Scaled(y, dpi), Scaled(x + w, dpi), Scaled(y + h, dpi)};
 }

@@ -45,6 +45,9 @@ namespace fw {
 int32_t Scaled(int32_t design, int32_t dpi);
 PixelRect ScaledBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dpi);
 
+// Which of a small window's three buttons holds the client point, or -1.
+int ButtonUnder(const PixelRect (&buttons)[3], int32_t x, int32_t y);
+
 struct ScrollStatusLayout {
     StatusSize size;
     PixelRect text;

@@ -63,12 +63,7 @@ void Paint(App& app, HWND window) {
 
 int ButtonAt(App& app, HWND window, LPARAM lParam) {
     const ScrollStatusLayout layout = ScrollStatusLayoutFor(StatusWindowDpi(app, window), app.scroll.statusCompact);
-    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-    for (int i = 0; i < 3; ++i) {
-        const PixelRect& b = layout.buttons[i];
-        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return i;
-    }
-    return -1;
+    return ButtonUnder(layout.buttons, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
 }
 
 LRESULT CALLBACK ScrollStatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
