@@ -22,8 +22,16 @@ enum AnnotationTool : int32_t {
     ToolStep = 9,
     // Picks and moves marks; a chooser value only, never the tool of a mark.
     ToolSelect = 10,
+    // Cuts the picture down to a box; a chooser value only, never the tool of a mark.
+    ToolCrop = 11,
+    ToolBlur = 12,
 };
-constexpr int32_t kLastMarkTool = ToolStep;
+constexpr int32_t kLastMarkTool = ToolBlur;
+
+// Whether a mark can have the tool: every chooser value but select and crop.
+constexpr bool IsMarkTool(int32_t tool) {
+    return tool >= ToolRectangle && tool <= kLastMarkTool && tool != ToolSelect && tool != ToolCrop;
+}
 
 // Coordinates are pixels of the picture the annotation is drawn on.
 struct Annotation {
@@ -49,7 +57,7 @@ struct AnnotationChoice {
     const wchar_t* label;
     uint32_t value;
 };
-inline constexpr std::array<AnnotationChoice, 11> kAnnotationTools = {{
+inline constexpr std::array<AnnotationChoice, 13> kAnnotationTools = {{
     {L"矩形", ToolRectangle},
     {L"箭头", ToolArrow},
     {L"文字", ToolText},
@@ -61,6 +69,8 @@ inline constexpr std::array<AnnotationChoice, 11> kAnnotationTools = {{
     {L"荧光笔", ToolHighlighter},
     {L"序号", ToolStep},
     {L"选择", ToolSelect},
+    {L"裁剪", ToolCrop},
+    {L"模糊", ToolBlur},
 }};
 inline constexpr std::array<AnnotationChoice, 6> kAnnotationColors = {{
     {L"红色", RGB(235, 45, 45)},

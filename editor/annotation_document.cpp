@@ -1,6 +1,7 @@
 #include "editor/annotation_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -45,30 +46,62 @@ void KeepAsSpare(AnnotationDocument& document, ImagePtr&& picture) {
     if (picture && picture.use_count() == 1 && picture != document.base) document.spare = std::move(picture);
 }
 
-// Shows base with marks; nothing changes when rendering fails.
-void ShowMarks(AnnotationDocument& document, const std::vector<PlacedMark>& marks) {
+ImagePtr CopiedPart(const Image& image, const RECT& box) {
+    ImagePtr part = CreateImage(box.right - box.left, box.bottom - box.top);
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        std::memcpy(part->Row(y - box.top), image.Row(y) + size_t(box.left) * 4, part->Stride());
+    }
+    return part;
+}
+
+// The picture the marks of the first n entries of history are drawn on: the
+// base, or the part of it their crops keep (made once and kept).
+ImagePtr SourcePicture(AnnotationDocument& document, const std::vector<HistoryEntry>& history, size_t n) {
+    RECT crop;
+    if (!ResolveCrop(history, n, &crop)) {
+        document.cropped.reset();
+        return document.base;
+    }
+    if (document.cropped && EqualRect(&crop, &document.croppedRect)) return document.cropped;
+    document.cropped.reset();  // its room first, when the budget is short
+    ImagePtr part = CopiedPart(*document.base, crop);
+    document.cropped = part;
+    document.croppedRect = crop;
+    return part;
+}
+
+bool SameSize(const Image& a, const Image& b) { return a.width == b.width && a.height == b.height; }
+
+// Shows the picture the first n entries of history make; nothing changes
+// when rendering fails.
+void ShowMarks(AnnotationDocument& document, const std::vector<HistoryEntry>& history, size_t n) {
+    const std::vector<PlacedMark> marks = ResolveHistory(history, n);
+    ImagePtr source = SourcePicture(document, history, n);
     if (marks.empty()) {
-        // Nothing to draw: the base itself, no render at all.
-        ImagePtr previous = std::exchange(document.current, document.base);
+        // Nothing to draw: the base (or its kept part) itself, no render at all.
+        ImagePtr previous = std::exchange(document.current, source);
         KeepAsSpare(document, std::move(previous));
-    } else if (OwnsCurrent(document)) {
-        RenderMarksInto(*document.base, marks, *document.current);
+    } else if (OwnsCurrent(document) && SameSize(*document.current, *source)) {
+        RenderMarksInto(*source, marks, *document.current);
     } else {
-        document.current = RenderNewPicture(document, *document.base, marks);
+        document.current = RenderNewPicture(document, *source, marks);
     }
     ++document.revision;
 }
 
 void ShowActive(AnnotationDocument& document, uint32_t n) {
     if (n == document.activeCount) return;
-    ShowMarks(document, ResolveHistory(document.annotations, n));
+    ShowMarks(document, document.annotations, n);
     document.activeCount = n;
 }
 
-// The history up to the active end with entry appended, within the budgets.
-std::vector<HistoryEntry> ExtendedHistory(const AnnotationDocument& document, const HistoryEntry& entry) {
+// The history up to the active end with entry appended (or, with
+// replaceLast, put in place of the last active entry), within the budgets.
+std::vector<HistoryEntry> ExtendedHistory(const AnnotationDocument& document, const HistoryEntry& entry,
+                                          bool replaceLast = false) {
     if (entry.text.size() > kMaxAnnotationText) MetadataBudgetExceeded();
     std::vector<HistoryEntry> list(document.annotations.begin(), document.annotations.begin() + document.activeCount);
+    if (replaceLast && !list.empty()) list.pop_back();
     list.push_back(entry);
     uint64_t metadata = 0;
     for (const HistoryEntry& e : list) metadata += HistoryEntryMetadataBytes(e);
@@ -90,6 +123,19 @@ void MergeOldest(AnnotationDocument& document) {
     while (document.annotations.size() > kMaxAnnotations) {
         std::vector<HistoryEntry>& history = document.annotations;
         const HistoryEntry& oldest = history.front();
+        if (oldest.kind == HistoryCrop) {
+            // Everything before it is in the base already: its box is on the base.
+            const RECT box = {oldest.x0, oldest.y0, oldest.x1, oldest.y1};
+            try {
+                document.base = CopiedPart(*document.base, box);
+            } catch (...) {
+                return;
+            }
+            document.cropped.reset();  // kept in the old base's pixels
+            history.erase(history.begin());
+            document.activeCount -= std::min<uint32_t>(1, document.activeCount);
+            continue;
+        }
         if (oldest.kind != HistoryAdd) {  // about a mark gone already
             history.erase(history.begin());
             continue;
@@ -98,9 +144,17 @@ void MergeOldest(AnnotationDocument& document) {
         std::vector<HistoryEntry> own = {oldest};
         std::vector<HistoryEntry> rest;
         for (size_t i = 1; i < history.size(); ++i) {
-            (history[i].kind != HistoryAdd && history[i].mark == id ? own : rest).push_back(history[i]);
+            const bool about = history[i].kind != HistoryAdd && history[i].kind != HistoryCrop && history[i].mark == id;
+            (about ? own : rest).push_back(history[i]);
+            // The crops that follow move the mark on the picture they leave;
+            // it is drawn on the base, so it is followed through them and put back.
+            if (history[i].kind == HistoryCrop) own.push_back(history[i]);
         }
-        const std::vector<PlacedMark> merged = ResolveHistory(own, own.size());
+        std::vector<PlacedMark> merged = ResolveHistory(own, own.size());
+        RECT crop;
+        if (!merged.empty() && ResolveCrop(own, own.size(), &crop)) {
+            merged.front().mark = MovedAnnotation(merged.front().mark, crop.left, crop.top);
+        }
         try {
             if (!merged.empty()) {
                 if (document.base.use_count() == 1) {
@@ -115,16 +169,16 @@ void MergeOldest(AnnotationDocument& document) {
         if (!merged.empty() && merged.front().mark.tool == ToolStep) {
             document.mergedStepNumber = std::max(document.mergedStepNumber, merged.front().mark.number);
         }
-        const size_t removed = own.size();
+        const size_t removed = history.size() - rest.size();
         history = std::move(rest);
         document.activeCount -= static_cast<uint32_t>(std::min<size_t>(removed, document.activeCount));
     }
 }
 
-// Commits a move or delete: the picture is drawn again from the base.
-void CommitChange(AnnotationDocument& document, const HistoryEntry& entry) {
-    std::vector<HistoryEntry> list = ExtendedHistory(document, entry);
-    ShowMarks(document, ResolveHistory(list, list.size()));
+// Commits a move, delete, change or crop: the picture is drawn again from the base.
+void CommitChange(AnnotationDocument& document, const HistoryEntry& entry, bool replaceLast = false) {
+    std::vector<HistoryEntry> list = ExtendedHistory(document, entry, replaceLast);
+    ShowMarks(document, list, list.size());
     document.annotations = std::move(list);
     document.activeCount = static_cast<uint32_t>(document.annotations.size());
     MergeOldest(document);
@@ -144,7 +198,7 @@ std::vector<PlacedMark> MarksInEffect(const AnnotationDocument& document) {
 }
 
 uint32_t AddAnnotation(AnnotationDocument& document, const Annotation& annotation) {
-    if (annotation.tool < 0 || annotation.tool > kLastMarkTool) throw std::runtime_error("annotation tool");
+    if (!IsMarkTool(annotation.tool)) throw std::runtime_error("annotation tool");
     HistoryEntry entry(annotation);
     entry.kind = HistoryAdd;
     entry.mark = document.nextMarkId;
@@ -169,7 +223,7 @@ uint32_t AddAnnotation(AnnotationDocument& document, const Annotation& annotatio
     return entry.mark;
 }
 
-void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t dy) {
+void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t dy, bool join) {
     if (!InEffect(document, mark)) throw std::runtime_error("annotation mark");
     if (dx == 0 && dy == 0) return;
     HistoryEntry entry;
@@ -177,7 +231,51 @@ void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t d
     entry.mark = mark;
     entry.dx = dx;
     entry.dy = dy;
+    const HistoryEntry* last = document.activeCount ? &document.annotations[document.activeCount - 1] : nullptr;
+    const bool joined = join && last && last->kind == HistoryMove && last->mark == mark;
+    if (joined) {
+        entry.dx += last->dx;
+        entry.dy += last->dy;
+    }
+    CommitChange(document, entry, joined);
+}
+
+void ChangeMark(AnnotationDocument& document, uint32_t mark, const Annotation& changed) {
+    const std::vector<PlacedMark> marks = MarksInEffect(document);
+    const PlacedMark* placed = mark ? FindMark(marks, mark) : nullptr;
+    if (!placed) throw std::runtime_error("annotation mark");
+    if (changed.tool != placed->mark.tool) throw std::runtime_error("annotation tool");
+    HistoryEntry entry(changed);
+    entry.number = placed->mark.number;  // a step keeps its number
+    if (SameAnnotation(placed->mark, entry)) return;
+    entry.kind = HistoryChange;
+    entry.mark = mark;
     CommitChange(document, entry);
+}
+
+void CropPicture(AnnotationDocument& document, RECT box) {
+    const Image& picture = *document.current;
+    box = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, picture.width),
+           std::min<LONG>(box.bottom, picture.height)};
+    if (box.left >= box.right || box.top >= box.bottom) throw std::runtime_error("annotation crop");
+    if (box.left == 0 && box.top == 0 && box.right == picture.width && box.bottom == picture.height) return;
+    HistoryEntry entry;
+    entry.kind = HistoryCrop;
+    entry.x0 = box.left;
+    entry.y0 = box.top;
+    entry.x1 = box.right;
+    entry.y1 = box.bottom;
+    CommitChange(document, entry);
+}
+
+bool SameAnnotation(const Annotation& a, const Annotation& b) {
+    auto samePoints = [](const std::vector<POINT>& p, const std::vector<POINT>& q) {
+        return std::equal(p.begin(), p.end(), q.begin(), q.end(),
+                          [](const POINT& u, const POINT& v) { return u.x == v.x && u.y == v.y; });
+    };
+    return a.tool == b.tool && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.color == b.color &&
+           a.width == b.width && a.fontSize == b.fontSize && a.text == b.text && a.number == b.number &&
+           samePoints(a.points, b.points);
 }
 
 void DeleteMark(AnnotationDocument& document, uint32_t mark) {
@@ -213,9 +311,10 @@ ImagePtr RenderWithoutMark(AnnotationDocument& document, uint32_t mark) {
     std::vector<PlacedMark> marks = MarksInEffect(document);
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const PlacedMark& p) { return p.id == mark; }),
                 marks.end());
-    if (marks.empty()) return document.base;
+    ImagePtr source = SourcePicture(document, document.annotations, document.activeCount);
+    if (marks.empty()) return source;
     // Kept as the spare, so that the next move's press draws into it again.
-    ImagePtr picture = RenderNewPicture(document, *document.base, marks);
+    ImagePtr picture = RenderNewPicture(document, *source, marks);
     document.spare = picture;
     return picture;
 }

@@ -47,6 +47,9 @@ struct AnnotationDocument {
     // A picture of the same size kept for reuse (the last one shown under a
     // moving mark, or one no longer shown); given up when the budget is short.
     ImagePtr spare;
+    // The part of the base a crop keeps, made once for all the renders on it.
+    ImagePtr cropped;
+    RECT croppedRect = {};
 };
 
 // Shares the image; nothing is copied until the first annotation.
@@ -60,8 +63,19 @@ std::vector<PlacedMark> MarksInEffect(const AnnotationDocument& document);
 uint32_t AddAnnotation(AnnotationDocument& document, const Annotation& annotation);
 // Throws "annotation mark" when the mark is not in effect (merged, deleted
 // or never made), or the errors of AddAnnotation.
-void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t dy);
+// With join, a move that follows a move of the same mark as the last entry
+// becomes part of that entry (arrow-key nudges are undone together).
+void MoveMark(AnnotationDocument& document, uint32_t mark, int32_t dx, int32_t dy, bool join = false);
 void DeleteMark(AnnotationDocument& document, uint32_t mark);
+// The mark becomes changed (its geometry, style or text, in the present
+// picture's pixels; its tool stays). Nothing happens when it is the same.
+// Throws as MoveMark, and "annotation tool" for a changed tool.
+void ChangeMark(AnnotationDocument& document, uint32_t mark, const Annotation& changed);
+// The picture becomes box of itself (cut at its edges; right and bottom
+// exclusive); the marks in effect keep their places on it. Throws
+// "annotation crop" for a box with nothing of the picture in it; a box
+// of the whole picture changes nothing.
+void CropPicture(AnnotationDocument& document, RECT box);
 void Undo(AnnotationDocument& document);
 void Redo(AnnotationDocument& document);
 // Something would be lost by discarding: an active entry, or marks merged
@@ -70,6 +84,9 @@ bool IsModified(const AnnotationDocument& document, const ImagePtr& capture);
 
 // 1 + the highest number of the step marks in effect or merged into the base.
 int32_t NextStepNumber(const AnnotationDocument& document);
+
+// Whether two annotations draw the same.
+bool SameAnnotation(const Annotation& a, const Annotation& b);
 
 // The base with every mark in effect but `mark`, for showing a mark on the
 // move; history and current unchanged. The picture is the document's spare:

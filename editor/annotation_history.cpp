@@ -5,7 +5,8 @@
 namespace fw {
 
 uint64_t HistoryEntryMetadataBytes(const HistoryEntry& entry) {
-    return entry.kind == HistoryAdd ? AnnotationMetadataBytes(entry) : kAnnotationFixedCost;
+    return entry.kind == HistoryAdd || entry.kind == HistoryChange ? AnnotationMetadataBytes(entry)
+                                                                   : kAnnotationFixedCost;
 }
 
 Annotation MovedAnnotation(const Annotation& a, int32_t dx, int32_t dy) {
@@ -40,11 +41,24 @@ std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history,
             offsets.push_back({0, 0});
             continue;
         }
+        if (entry.kind == HistoryCrop) {
+            // Every mark stays where it was on the picture: the picture's
+            // corner moves under them.
+            for (POINT& offset : offsets) {
+                offset.x -= entry.x0;
+                offset.y -= entry.y0;
+            }
+            continue;
+        }
         const size_t k = find(entry.mark);
         if (k == marks.size()) continue;  // about a mark no longer here
         if (entry.kind == HistoryMove) {
             offsets[k].x += entry.dx;
             offsets[k].y += entry.dy;
+        } else if (entry.kind == HistoryChange) {
+            // The change was made on the picture as it stood: its place counts from there.
+            marks[k].mark = static_cast<const Annotation&>(entry);
+            offsets[k] = {0, 0};
         } else {
             marks.erase(marks.begin() + static_cast<ptrdiff_t>(k));
             offsets.erase(offsets.begin() + static_cast<ptrdiff_t>(k));
@@ -56,6 +70,22 @@ std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history,
         }
     }
     return marks;
+}
+
+bool ResolveCrop(const std::vector<HistoryEntry>& history, size_t n, RECT* crop) {
+    n = std::min(n, history.size());
+    bool cropped = false;
+    RECT box = {};
+    for (size_t i = 0; i < n; ++i) {
+        const HistoryEntry& entry = history[i];
+        if (entry.kind != HistoryCrop) continue;
+        const LONG left = cropped ? box.left : 0;
+        const LONG top = cropped ? box.top : 0;
+        box = {left + entry.x0, top + entry.y0, left + entry.x1, top + entry.y1};
+        cropped = true;
+    }
+    if (cropped && crop) *crop = box;
+    return cropped;
 }
 
 const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id) {

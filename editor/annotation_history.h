@@ -13,6 +13,10 @@ enum HistoryKind : int32_t {
     HistoryAdd = 0,     // the entry's own annotation becomes mark `mark`
     HistoryMove = 1,    // mark `mark` moves by dx, dy
     HistoryDelete = 2,  // mark `mark` is taken away
+    HistoryChange = 3,  // mark `mark` becomes the entry's own annotation (its shape, style or text)
+    // The picture becomes the box x0, y0 – x1, y1 of itself (right and
+    // bottom exclusive); the marks keep their places on what is left.
+    HistoryCrop = 4,
 };
 
 // One step of the history. Adding a mark is the common case, so an
@@ -38,6 +42,10 @@ struct PlacedMark {
 
 // The marks the first n entries of history leave, bottom of the stack first.
 std::vector<PlacedMark> ResolveHistory(const std::vector<HistoryEntry>& history, size_t n);
+
+// Where the first n entries' crops leave the picture, in the base's pixels;
+// false when they leave it whole.
+bool ResolveCrop(const std::vector<HistoryEntry>& history, size_t n, RECT* crop);
 
 // The mark with that id among marks, or null.
 const PlacedMark* FindMark(const std::vector<PlacedMark>& marks, uint32_t id);

@@ -12,6 +12,7 @@
 
 #include "capture/dib_surface.h"
 #include "capture/pixel_ops.h"
+#include "editor/blur_pixels.h"
 #include "editor/mark_geometry.h"
 #include "editor/stroke_raster.h"
 
@@ -145,6 +146,11 @@ void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t h
             FlushGdi();
             if (!BoxEmpty(box)) MosaicPixels(surface.bits(), surface.stride(), box, {AnnotationBox(a).left, AnnotationBox(a).top});
             break;
+        case ToolBlur:
+            // Like the mosaic, computed from what lies under it.
+            FlushGdi();
+            if (!BoxEmpty(box)) BlurPixels(surface.bits(), surface.stride(), box, BlurRadius(a.width));
+            break;
         case ToolEllipse: DrawEllipse(surface.dc(), a); break;
         case ToolLine:
         case ToolPen:
@@ -244,6 +250,7 @@ RECT AnnotationBounds(const Annotation& a) {
     };
     switch (a.tool) {
         case ToolSolid:
+        case ToolBlur:
         case ToolMosaic: return spanned();
         case ToolRectangle:
         case ToolEllipse: return grown(spanned(), pen / 2 + 1);

@@ -3,8 +3,8 @@
 namespace fw {
 namespace {
 
-// In the tool chooser's order: 矩形 箭头 文字 马赛克 实色遮挡 椭圆 直线 画笔 荧光笔 序号 选择.
-constexpr char kToolLetters[] = "RATMBOLDHNV";
+// In the tool chooser's order: 矩形 箭头 文字 马赛克 实色遮挡 椭圆 直线 画笔 荧光笔 序号 选择 裁剪 模糊.
+constexpr char kToolLetters[] = "RATMBOLDHNVCU";
 
 }  // namespace
 

@@ -34,6 +34,7 @@ bool GestureMakesMark(const Annotation& pending) {
         case ToolRectangle:
         case ToolEllipse:
         case ToolMosaic:
+        case ToolBlur:
         case ToolSolid: return pending.x1 != pending.x0 && pending.y1 != pending.y0;
         case ToolPen: return !pending.points.empty();
         case ToolHighlighter: return pending.points.size() >= 2;
@@ -74,6 +75,7 @@ std::vector<RECT> Anchors(const Annotation& a, const RECT& bounds) {
     switch (a.tool) {
         // Filled boxes show wherever they overlap the picture.
         case ToolSolid:
+        case ToolBlur:
         case ToolMosaic: return {SpannedBox(a)};
         // Outlines keep their geometry and are cut at the picture's edge: a
         // box around the whole picture shows nothing, so one of the lines

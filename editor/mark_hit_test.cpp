@@ -74,6 +74,7 @@ bool Hits(const Annotation& a, POINT p, int32_t tolerance, int32_t width, int32_
     const double halfPen = std::clamp(a.width, 1, 12) / 2.0;
     switch (a.tool) {
         case ToolSolid:
+        case ToolBlur:
         case ToolMosaic: return InsideBox(p, ClampedAnnotationBox(a, width, height), tolerance);
         case ToolText: return InsideBox(p, AnnotationBounds(a), tolerance);
         case ToolStep: {
