@@ -3,7 +3,9 @@
 // (the 101st entry, which also merges the oldest into the base), one undo,
 // one move (the picture without the mark at the press, the commit at the
 // release) and one delete, and one repaint of the editor while a drag is in
-// progress, beside a memcpy of the picture's bytes. Prints
+// progress, beside a memcpy of the picture's bytes; then a crop, a blur of
+// 1000 × 1000 at the largest radius, and the view's repaints while panning
+// and after a zoom step at 12.5, 100 and 800 %. Prints
 // "name<TAB>median ms" lines; scripts/bench.sh turns them into a table.
 // Usage: editor_bench.exe [RUNS]
 #include <windows.h>
@@ -26,6 +28,7 @@
 #include "editor/mark_hit_test.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_painting.h"
+#include "editor/editor_view.h"
 #include "editor/editor_window.h"
 #include "editor/scaled_picture.h"
 
@@ -176,6 +179,21 @@ int wmain(int argc, wchar_t** argv) {
                fw::DeleteMark(document, moved);
            }));
     Report("hit-test", MedianMs(runs, [&] { fw::HitTestMark(marks, {kWidth / 2, kHeight / 2}, 17, kWidth, kHeight); }));
+    // A crop keeps most of the picture with all its marks; a blur mark of
+    // 1000 × 1000 at the largest radius is committed onto the picture.
+    Report("crop-apply", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
+               fw::CropPicture(document, {200, 150, 3400, 2000});
+           }));
+    fw::Annotation blur;
+    blur.tool = fw::ToolBlur;
+    blur.x0 = 1200;
+    blur.y0 = 600;
+    blur.x1 = 2200;
+    blur.y1 = 1600;
+    blur.width = 12;
+    Report("blur-commit-1000", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
+               fw::AddAnnotation(document, blur);
+           }));
 
     // Painting into an off-screen surface the size of the editor's client area.
     const RECT client = {0, 0, 904, 661};
@@ -197,6 +215,28 @@ int wmain(int argc, wchar_t** argv) {
                editor.view.Reset();
                paint();
            }));
+    editor.dragging = false;
+    // The view: a repaint per pan step, and the first repaint after a zoom
+    // step (the shown copy made anew where the whole picture shows).
+    for (const int zoom : {0, fw::kZoom100, int(fw::kZoomLevels.size()) - 1}) {
+        const fw::ZoomScale scale = fw::kZoomLevels[size_t(zoom)];
+        const std::string level = std::to_string(100 * scale.num / scale.den) + (scale.den == 8 ? ".5" : "");
+        editor.viewport.zoom = zoom;
+        auto pan = [&] {
+            editor.viewport.scroll = {LONG(1000 + (step % 50) * 24), LONG(500 + (step % 30) * 16)};
+            ++step;
+            fw::PaintEditor(editor, target.dc(), client);
+            GdiFlush();
+        };
+        pan();
+        Report(("pan-repaint-" + level + "%").c_str(), MedianMs(runs * 5, pan));
+        Report(("zoom-step-repaint-" + level + "%").c_str(), MedianMs(runs, [&] {
+                   editor.view.Reset();
+                   pan();
+               }));
+    }
+    editor.viewport = fw::EditorView();
+    editor.dragging = true;
     const RECT shown = fw::EditorImageRect(client, kWidth, kHeight);
     Report("stretch-per-move", MedianMs(runs, [&] {
                fw::StretchImage(target.dc(), *full.current, shown);

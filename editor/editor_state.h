@@ -21,6 +21,7 @@ struct EditorState {
     EditorView viewport;    // zoom and scroll
     bool panning = false;   // a drag with the middle button scrolls; the editor holds the capture
     POINT panFrom = {};     // client point of the last pan step
+    bool placingScrollBars = false;  // showing a bar resizes the window, which asks again
 
     // The select tool: the selected mark and a move in progress.
     uint32_t selected = 0;  // mark id, 0 for none

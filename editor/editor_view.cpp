@@ -78,6 +78,22 @@ int SteppedZoom(const RECT& area, int32_t width, int32_t height, int zoom, int s
     return 0;
 }
 
+ViewScrollBars NeededScrollBars(const RECT& area, SIZE bar, int32_t width, int32_t height, int zoom) {
+    ViewScrollBars bars;
+    // Bars are only ever added, so this settles within two rounds.
+    for (int round = 0; round < 3; ++round) {
+        RECT left = area;
+        if (bars.vertical) left.right = std::max(left.left + 1, left.right - bar.cx);
+        if (bars.horizontal) left.bottom = std::max(left.top + 1, left.bottom - bar.cy);
+        const SIZE shown = ViewShownSize(left, width, height, zoom);
+        const bool horizontal = bars.horizontal || shown.cx > left.right - left.left;
+        const bool vertical = bars.vertical || shown.cy > left.bottom - left.top;
+        if (horizontal == bars.horizontal && vertical == bars.vertical) break;
+        bars = {horizontal, vertical};
+    }
+    return bars;
+}
+
 POINT ViewClientToImage(const RECT& rect, int32_t width, int32_t height, POINT client) {
     const int64_t shownWidth = std::max<LONG>(rect.right - rect.left, 1);
     const int64_t shownHeight = std::max<LONG>(rect.bottom - rect.top, 1);

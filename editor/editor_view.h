@@ -44,6 +44,15 @@ int SteppedZoom(const RECT& area, int32_t width, int32_t height, int zoom, int s
 EditorView ZoomedAround(const RECT& area, int32_t width, int32_t height, const EditorView& view, int newZoom,
                         POINT anchor);
 
+// Which scroll bars a picture needs in an area from which a shown bar takes
+// its breadth (bar.cx for the upright bar, bar.cy for the level one): a
+// bar taken for one direction may make the other needed too.
+struct ViewScrollBars {
+    bool horizontal = false;
+    bool vertical = false;
+};
+ViewScrollBars NeededScrollBars(const RECT& area, SIZE bar, int32_t width, int32_t height, int zoom);
+
 // The picture pixel under a client point: floor((p − left) × size / shown),
 // limited to 0 … size (the far edge maps to the size).
 POINT ViewClientToImage(const RECT& rect, int32_t width, int32_t height, POINT client);

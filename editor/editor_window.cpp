@@ -43,8 +43,10 @@ std::vector<std::wstring> ChoiceLabels(const std::array<AnnotationChoice, N>& ch
 
 constexpr int kCustomColorIndex = static_cast<int>(kAnnotationColors.size());  // after the fixed colours
 constexpr UINT WM_EDITOR_CUSTOM_COLOR = WM_APP + 21;
+// Every key, in two lines: the tools, then what acts on the picture and the outputs.
 constexpr const wchar_t* kHint =
-    L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除";
+    L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择 C 裁剪 U 模糊\n"
+    L"Del 删除 · 方向键 微移 · Enter 保存 · Ctrl+S 另存为 · Ctrl+C 复制 · Esc 关闭 · Ctrl+滚轮 缩放 · 空格+拖动 平移";
 
 std::vector<std::wstring> ColorLabels() {
     std::vector<std::wstring> labels = ChoiceLabels(kAnnotationColors);
@@ -82,7 +84,7 @@ void CreateEditorControls(App& app, HWND window) {
                                 70, 28) &&
                   created;
     }
-    created = CreateLabel(app, window, kHint, 10, 80, kEditorHintWidth, 22) && created;
+    created = CreateLabel(app, window, kHint, 10, kEditorHintTop, kEditorHintWidth, kEditorHintHeight) && created;
     created = CreateControl(app, window, L"STATIC", L"100 %", SS_LEFT, EditorZoomId, 620, 50, 80, 22) && created;
     if (!created) throw std::runtime_error("editor controls");
 }
@@ -488,6 +490,8 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
         case WM_KEYDOWN: return OnKeyDown(app, window, wParam);
         case WM_ERASEBKGND: return true;  // painting covers the whole client area
         case WM_PAINT: {
+            // A crop or its undo changes the picture's size: the bars and the label follow.
+            ShowEditorZoom(app, window);
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             RECT client;

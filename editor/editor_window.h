@@ -27,8 +27,11 @@ enum EditorControlId : int {
     EditorCloseId = 417,
 };
 
-// The hint line's width in design units: the whole key list fits at every DPI.
+// The hint's place in design units: its two lines of keys fit at every DPI,
+// above the picture.
+constexpr int kEditorHintTop = 76;
 constexpr int kEditorHintWidth = 880;
+constexpr int kEditorHintHeight = 36;
 
 constexpr const wchar_t* kEditorClass = L"FernwickEditor";
 constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctrl+Y 重做";

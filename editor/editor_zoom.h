@@ -1,7 +1,8 @@
 #pragma once
 // The editor's zoom and pan: Ctrl+wheel and Ctrl+= / Ctrl+− / Ctrl+0 /
 // Ctrl+1 zoom, the wheel (with Shift sideways) and a drag with the middle
-// button scroll a picture larger than its area, and a label shows the zoom.
+// button (or the left one with Space held) and the scroll bars scroll a
+// picture larger than its area, and a label shows the zoom.
 #include <windows.h>
 
 namespace fw {
@@ -20,7 +21,9 @@ void ZoomEditorTo(App& app, HWND window, int zoom, POINT anchor);
 void StepEditorZoom(App& app, HWND window, int step);
 // True when the message was the zoom's or the pan's.
 bool HandleEditorViewMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Shows the present zoom in its label.
+// Shows or hides the picture area's scroll bars and sets them to the view.
+void UpdateEditorScrollBars(App& app, HWND window);
+// Shows the present zoom in its label (and the scroll bars that go with it).
 void ShowEditorZoom(App& app, HWND window);
 
 }  // namespace fw

@@ -15,6 +15,7 @@
 #include "capture/screen_capture.h"
 #include "clipboard_helpers.h"
 #include "app/host_ids.h"
+#include "editor/blur_pixels.h"
 #include "editor/editor_window.h"
 #include "ui/settings_window.h"
 #include "editor_driving.h"
@@ -1000,6 +1001,80 @@ TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
     for (const POINT p : {POINT{199, 125}, POINT{212, 125}, POINT{205, 124}, POINT{205, 126}}) {
         EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Zoomed in far beyond the area, the view scrolls by its bars and by a drag
+// with Space held, and a line drawn afterwards lands on the pixels under the
+// pointer.
+TEST_F(EditorE2E, AtEightHundredPercentScrollBarsAndASpaceDragMoveTheView) {
+    OpenEditor();
+    const HWND window = editor_->window();
+    const auto bars = [&] { return GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    EXPECT_EQ(bars(), 0);  // 400 × 250 fits at 100 %
+    const POINT at = editor_->ScreenPointOf(200, 125);
+    fwtest::MoveMouse(at.x, at.y);
+    for (int i = 0; i < 6; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 … 800 %
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(window, fw::EditorZoomId) == L"800 %"; }));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return bars() == (WS_HSCROLL | WS_VSCROLL); }));
+    fwtest::SaveScreenshotIfAsked(L"editor-zoom-800");
+
+    // Space held: the left button drags the picture 80 screen pixels left,
+    // ten picture pixels at 800 %, and draws nothing.
+    fwtest::PressKeys({'L'});
+    ASSERT_TRUE(editor_->Choose(fw::EditorWidthId, 0));  // 线宽 1
+    fwtest::MoveMouse(at.x, at.y);
+    fwtest::KeyDown(VK_SPACE);
+    fwtest::Drag(at.x, at.y, at.x - 80, at.y);
+    fwtest::KeyUp(VK_SPACE);
+    // A line over two picture pixels, from where the pointer was at first.
+    fwtest::Drag(at.x + 2, at.y + 2, at.x + 18, at.y + 2);
+
+    fwtest::PressKeys({VK_CONTROL, '0'});  // fitted: no bars
+    EXPECT_TRUE(fwtest::WaitFor([&] { return bars() == 0; }));
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    for (const int x : {210, 211, 212}) EXPECT_EQ(fwtest::PixelOf(png, x, 125), kRed) << x;
+    for (const POINT p : {POINT{200, 125}, POINT{209, 125}, POINT{213, 125}, POINT{211, 126}, POINT{190, 125}}) {
+        EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
+    }
+}
+
+// The blur tool: a box dragged with U is blurred exactly as the blur of the
+// capture under it, and nothing outside it changes.
+TEST_F(EditorE2E, ABlurBoxIsTheCapturesBlurInsideAndTheCaptureOutside) {
+    OpenEditor();
+    fwtest::PressKeys({'U'});
+    ASSERT_TRUE(editor_->Choose(fw::EditorWidthId, 3));  // 线宽 12: the largest radius
+    const RECT box = {60, 40, 260, 190};
+    editor_->DragImage(box.left, box.top, box.right, box.bottom);
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    ASSERT_EQ(png.width, UINT(kWidth));
+
+    fw::ImagePtr expected = fw::CreateImage(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = CaptureAt(x, y);
+            std::memcpy(expected->Row(y) + size_t(x) * 4, &pixel, 4);
+        }
+    }
+    fw::BlurPixels(expected->pixels.data(), expected->Stride(), box, fw::BlurRadius(12));
+    size_t wrong = 0, changed = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            wrong += fwtest::PixelOf(png, x, y) != expected->PixelAt(x, y);
+            changed += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(changed, 1000u);  // the pattern under it really was smoothed
 }
 
 }  // namespace

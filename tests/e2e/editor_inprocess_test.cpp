@@ -329,8 +329,10 @@ TEST_F(EditorInProcess, TheHintFitsAtEveryDpi) {
     ASSERT_NE(hint, nullptr);
     wchar_t text[256] = {};
     GetWindowTextW(hint, text, 256);
-    EXPECT_EQ(std::wstring(text),
-              L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择，Del 删除");
+    const std::wstring lines[] = {
+        L"快捷键：R 矩形 A 箭头 T 文字 M 马赛克 B 遮挡 O 椭圆 L 直线 D 画笔 H 荧光笔 N 序号 V 选择 C 裁剪 U 模糊",
+        L"Del 删除 · 方向键 微移 · Enter 保存 · Ctrl+S 另存为 · Ctrl+C 复制 · Esc 关闭 · Ctrl+滚轮 缩放 · 空格+拖动 平移"};
+    EXPECT_EQ(std::wstring(text), lines[0] + L"\n" + lines[1]);
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     for (const int dpi : {96, 144, 192}) {
@@ -341,12 +343,20 @@ TEST_F(EditorInProcess, TheHintFitsAtEveryDpi) {
         GetClientRect(hint, &label);
         HDC dc = GetDC(hint);
         const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hint, WM_GETFONT, 0, 0)));
-        SIZE extent = {};
-        GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+        // Each line on its own line, none wrapped: the label as wide as the
+        // widest, as tall as both.
+        RECT drawn = label;
+        DrawTextW(dc, text, -1, &drawn, DT_CALCRECT | DT_NOPREFIX);
+        SIZE extent[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            GetTextExtentPoint32W(dc, lines[i].c_str(), static_cast<int>(lines[i].size()), &extent[i]);
+        }
         SelectObject(dc, old);
         ReleaseDC(hint, dc);
-        EXPECT_LE(extent.cx, label.right);
-        EXPECT_LE(extent.cy, label.bottom);
+        EXPECT_LE(extent[0].cx, label.right);
+        EXPECT_LE(extent[1].cx, label.right);
+        EXPECT_LE(drawn.bottom - drawn.top, label.bottom);
+        EXPECT_GE(drawn.bottom - drawn.top, extent[0].cy + extent[1].cy);
         RECT client = {};
         GetClientRect(editor, &client);
         MapWindowPoints(hint, editor, reinterpret_cast<POINT*>(&label), 2);

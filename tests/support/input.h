@@ -14,6 +14,9 @@ void RightClick();
 // One wheel notch (delta 120 away from the user, -120 towards), with Ctrl
 // held around it when ctrl is set.
 void Wheel(int delta, bool ctrl = false);
+// One key pressed, or let go, alone: for keys held across other input.
+void KeyDown(WORD key);
+void KeyUp(WORD key);
 // Presses the keys in order and releases them in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
 // A key pressed at the X server (xdotool's key name, e.g. "BackSpace"), for
