@@ -180,8 +180,14 @@ int wmain(int argc, wchar_t** argv) {
            }));
     Report("hit-test", MedianMs(runs, [&] { fw::HitTestMark(marks, {kWidth / 2, kHeight / 2}, 17, kWidth, kHeight); }));
     // A crop keeps most of the picture with all its marks; a blur mark of
-    // 1000 × 1000 at the largest radius is committed onto the picture.
-    Report("crop-apply", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
+    // 1000 × 1000 at the largest radius is committed onto the picture. The
+    // editor holds no spare picture of its own then, nor do other copies
+    // made for this benchmark stay in the pixel budget.
+    fw::AnnotationDocument lean = ownBase;
+    lean.spare.reset();
+    ownBase.spare.reset();
+    full.spare.reset();
+    Report("crop-apply", MedianOnCopy(runs, lean, capture, [&](fw::AnnotationDocument& document) {
                fw::CropPicture(document, {200, 150, 3400, 2000});
            }));
     fw::Annotation blur;
@@ -191,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
     blur.x1 = 2200;
     blur.y1 = 1600;
     blur.width = 12;
-    Report("blur-commit-1000", MedianOnCopy(runs, ownBase, capture, [&](fw::AnnotationDocument& document) {
+    Report("blur-commit-1000", MedianOnCopy(runs, lean, capture, [&](fw::AnnotationDocument& document) {
                fw::AddAnnotation(document, blur);
            }));
 

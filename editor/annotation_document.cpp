@@ -253,6 +253,29 @@ void ChangeMark(AnnotationDocument& document, uint32_t mark, const Annotation& c
     CommitChange(document, entry);
 }
 
+namespace {
+
+// Whether the part of the shown picture is what drawing the marks on the
+// part of the base gives. A mark wholly inside or outside the box draws the
+// same pixels either way. Of the marks the box's edge cuts through, those
+// drawn on the bytes by our own code (solid boxes, lines, pen and
+// highlighter strokes) do too; GDI's curves, text and polygons may round
+// differently when moved to other coordinates, and the mosaic and the blur
+// read the pixels of their box, which the edge cuts down.
+bool PartKeepsTheMarksPixels(const std::vector<PlacedMark>& marks, const RECT& box) {
+    for (const PlacedMark& placed : marks) {
+        const int32_t tool = placed.mark.tool;
+        if (tool == ToolSolid || tool == ToolLine || tool == ToolPen || tool == ToolHighlighter) continue;
+        const RECT own = AnnotationBounds(placed.mark);
+        RECT common;
+        if (own.left >= own.right || own.top >= own.bottom || !IntersectRect(&common, &own, &box)) continue;
+        if (!EqualRect(&common, &own)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CropPicture(AnnotationDocument& document, RECT box) {
     const Image& picture = *document.current;
     box = {std::max<LONG>(box.left, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, picture.width),
@@ -265,7 +288,24 @@ void CropPicture(AnnotationDocument& document, RECT box) {
     entry.y0 = box.top;
     entry.x1 = box.right;
     entry.y1 = box.bottom;
-    CommitChange(document, entry);
+    std::vector<HistoryEntry> list = ExtendedHistory(document, entry);
+    ImagePtr part;
+    if (PartKeepsTheMarksPixels(MarksInEffect(document), box)) {
+        // The part of what is shown is the picture: a copy, not a render of every mark.
+        part = CopiedPart(*document.current, box);
+    } else {
+        // Drawn in the part's own pixels: one new picture, not a kept copy and a render.
+        RECT kept;
+        ResolveCrop(list, list.size(), &kept);
+        part = CopiedPart(*document.base, kept);
+        RenderMarksInto(*part, ResolveHistory(list, list.size()), *part);
+    }
+    ImagePtr previous = std::exchange(document.current, std::move(part));
+    KeepAsSpare(document, std::move(previous));
+    ++document.revision;
+    document.annotations = std::move(list);
+    document.activeCount = static_cast<uint32_t>(document.annotations.size());
+    MergeOldest(document);
 }
 
 bool SameAnnotation(const Annotation& a, const Annotation& b) {

@@ -1015,6 +1015,7 @@ TEST_F(EditorE2E, AtEightHundredPercentScrollBarsAndASpaceDragMoveTheView) {
     const HWND window = editor_->window();
     const auto bars = [&] { return GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
     EXPECT_EQ(bars(), 0);  // 400 × 250 fits at 100 %
+    fwtest::SaveScreenshotIfAsked(L"editor-zoom-100");
     const POINT at = editor_->ScreenPointOf(200, 125);
     fwtest::MoveMouse(at.x, at.y);
     for (int i = 0; i < 6; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 … 800 %
@@ -1035,6 +1036,7 @@ TEST_F(EditorE2E, AtEightHundredPercentScrollBarsAndASpaceDragMoveTheView) {
 
     fwtest::PressKeys({VK_CONTROL, '0'});  // fitted: no bars
     EXPECT_TRUE(fwtest::WaitFor([&] { return bars() == 0; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-zoom-fit");
     fwtest::PressKeys({VK_RETURN});
     const std::vector<std::wstring> shots = app_.WaitForShots(1);
     ASSERT_EQ(shots.size(), 1u);

@@ -256,3 +256,54 @@ TEST(PictureCrop, TheMergeTakesCropsAndChangesAlongWithoutChangingThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crop through marks of every kind: the picture is what the marks drawn
+// on the part of the base give, whichever way it was made.
+TEST(PictureCrop, ACutThroughMarksOfEveryKindIsTheMarksDrawnOnThePart) {
+    const RECT boxes[] = {{13, 9, 150, 100}, {37, 41, 101, 77}, {0, 25, 170, 26}, {60, 0, 61, 130}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(box.left * 1000 + box.top);
+        AnnotationDocument document = fw::OpenDocument(CoordinateImage(170, 130));
+        for (int i = 0; i < 40; ++i) {
+            Annotation a = fwtest::MixedMark(i, fw::kLastMarkTool + 1);
+            if (!fw::IsMarkTool(a.tool)) a.tool = fw::ToolArrow;
+            fw::AddAnnotation(document, a);
+        }
+        fw::CropPicture(document, box);
+        ExpectPictureIsMarksOnCroppedBase(document, "cropped");
+        fw::Undo(document);
+        fw::Redo(document);
+        ExpectPictureIsMarksOnCroppedBase(document, "redone");
+    }
+}
+
+// Cut through marks drawn on the bytes, with a mosaic and a blur inside, the
+// part is exactly what was shown there.
+TEST(PictureCrop, ACutThroughStrokesAndBoxesKeepsWhatWasShown) {
+    AnnotationDocument document = fw::OpenDocument(CoordinateImage(170, 130));
+    for (int i = 0; i < 40; ++i) {
+        const int32_t tools[] = {fw::ToolSolid, fw::ToolLine, fw::ToolPen, fw::ToolHighlighter};
+        Annotation a = fwtest::MixedMark(i, 9);
+        a.tool = tools[i % 4];
+        fw::AddAnnotation(document, a);
+    }
+    fw::AddAnnotation(document, MarkOf(fw::ToolMosaic, 50, 40, 90, 70));
+    Annotation blur = MarkOf(fw::ToolBlur, 95, 45, 130, 80);
+    blur.width = 6;
+    fw::AddAnnotation(document, blur);
+    const ImagePtr before = document.current;
+    const RECT box = {31, 27, 143, 94};
+    fw::CropPicture(document, box);
+    ExpectPictureIsMarksOnCroppedBase(document, "cropped");
+    size_t differ = 0;
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        for (LONG x = box.left; x < box.right; ++x) {
+            differ += document.current->PixelAt(x - box.left, y - box.top) != before->PixelAt(x, y);
+        }
+    }
+    EXPECT_EQ(differ, 0u);
+}
+
+}  // namespace
