@@ -54,6 +54,20 @@ ImagePtr CopiedPart(const Image& image, const RECT& box) {
     return part;
 }
 
+// The picture becomes box of itself in its own memory: rows only move
+// towards its start, so each is moved before anything overwrites it.
+void CutInPlace(Image& image, const RECT& box) {
+    const int32_t width = box.right - box.left;
+    const int32_t height = box.bottom - box.top;
+    const size_t rowBytes = size_t(width) * 4;
+    for (int32_t y = 0; y < height; ++y) {
+        std::memmove(image.pixels.data() + size_t(y) * rowBytes, image.Row(box.top + y) + size_t(box.left) * 4, rowBytes);
+    }
+    image.pixels.resize(rowBytes * size_t(height));
+    image.width = width;
+    image.height = height;
+}
+
 // The picture the marks of the first n entries of history are drawn on: the
 // base, or the part of it their crops keep (made once and kept).
 ImagePtr SourcePicture(AnnotationDocument& document, const std::vector<HistoryEntry>& history, size_t n) {
@@ -289,19 +303,23 @@ void CropPicture(AnnotationDocument& document, RECT box) {
     entry.x1 = box.right;
     entry.y1 = box.bottom;
     std::vector<HistoryEntry> list = ExtendedHistory(document, entry);
-    ImagePtr part;
+    // The shown picture, when the document alone holds it, lends its memory
+    // to the part: fresh memory costs more than the work itself.
+    const bool own = OwnsCurrent(document);
     if (PartKeepsTheMarksPixels(MarksInEffect(document), box)) {
         // The part of what is shown is the picture: a copy, not a render of every mark.
-        part = CopiedPart(*document.current, box);
+        if (own) {
+            CutInPlace(*document.current, box);
+        } else {
+            document.current = CopiedPart(*document.current, box);
+        }
     } else {
-        // Drawn in the part's own pixels: one new picture, not a kept copy and a render.
         RECT kept;
         ResolveCrop(list, list.size(), &kept);
-        part = CopiedPart(*document.base, kept);
-        RenderMarksInto(*part, ResolveHistory(list, list.size()), *part);
+        ImagePtr part = own ? document.current : std::make_shared<Image>();
+        RenderMarksOnPartInto(*document.base, kept, ResolveHistory(list, list.size()), *part);
+        document.current = std::move(part);
     }
-    ImagePtr previous = std::exchange(document.current, std::move(part));
-    KeepAsSpare(document, std::move(previous));
     ++document.revision;
     document.annotations = std::move(list);
     document.activeCount = static_cast<uint32_t>(document.annotations.size());

@@ -120,10 +120,10 @@ void DrawStepMark(HDC dc, const Annotation& a) {
 
 // The highlighter's coverage is gathered first, so that a pixel the stroke
 // crosses twice is blended once.
-void DrawHighlighter(DibSurface& surface, const Annotation& a) {
+void DrawHighlighter(DibSurface& surface, const Annotation& a, int32_t width, int32_t height) {
     const RECT bounds = AnnotationBounds(a);
     const RECT box = {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
-                      std::min<LONG>(bounds.right, surface.width()), std::min<LONG>(bounds.bottom, surface.height())};
+                      std::min<LONG>(bounds.right, width), std::min<LONG>(bounds.bottom, height)};
     if (BoxEmpty(box)) return;
     const size_t maskStride = size_t(box.right - box.left);
     const uint64_t bytes = uint64_t(maskStride) * uint64_t(box.bottom - box.top);
@@ -161,7 +161,7 @@ void DrawMark(DibSurface& surface, const Annotation& a, int32_t width, int32_t h
             break;
         case ToolHighlighter:
             FlushGdi();
-            DrawHighlighter(surface, a);
+            DrawHighlighter(surface, a, width, height);
             break;
         case ToolStep: DrawStepMark(surface.dc(), a); break;
         default: DrawWithPen(surface.dc(), a, box); break;
@@ -353,15 +353,43 @@ void MultiplyMaskedPixels(uint8_t* bits, size_t stride, const RECT& box, const u
 
 namespace {
 
-// Draws the marks onto a copy of image's pixels in the render surface.
-void DrawOnSurface(DibSurface& surface, const Image& image, const std::vector<const Annotation*>& marks) {
-    if (surface.width() != image.width || surface.height() != image.height || !surface.dc()) {
-        surface.create(image.width, image.height);
+// Draws the marks onto a copy of box of image's pixels in the top left of
+// the render surface. A surface larger than the box is used as it is: the
+// marks are cut at the box's size by the drawing itself, and fresh memory
+// for a new surface costs more than the drawing.
+void DrawPartOnSurface(DibSurface& surface, const Image& image, const RECT& box,
+                       const std::vector<const Annotation*>& marks) {
+    const int32_t width = box.right - box.left;
+    const int32_t height = box.bottom - box.top;
+    if (surface.width() < width || surface.height() < height || !surface.dc()) surface.create(width, height);
+    const size_t rowBytes = size_t(width) * 4;
+    if (surface.stride() == image.Stride() && box.left == 0) {
+        std::memcpy(surface.bits(), image.Row(box.top), rowBytes * size_t(height));
+    } else {
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(surface.bits() + size_t(y) * surface.stride(), image.Row(box.top + y) + size_t(box.left) * 4,
+                        rowBytes);
+        }
     }
-    const size_t bytes = image.Stride() * size_t(image.height);
-    std::memcpy(surface.bits(), image.pixels.data(), bytes);
-    for (const Annotation* a : marks) DrawMark(surface, *a, image.width, image.height);
+    for (const Annotation* a : marks) DrawMark(surface, *a, width, height);
     FlushGdi();
+}
+
+void DrawOnSurface(DibSurface& surface, const Image& image, const std::vector<const Annotation*>& marks) {
+    DrawPartOnSurface(surface, image, {0, 0, image.width, image.height}, marks);
+}
+
+// The drawn picture of width × height out of the surface's top left into pixels.
+void CopyFromSurface(const DibSurface& surface, int32_t width, int32_t height, uint8_t* pixels) {
+    const size_t rowBytes = size_t(width) * 4;
+    if (surface.stride() == rowBytes) {
+        std::memcpy(pixels, surface.bits(), rowBytes * size_t(height));
+    } else {
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(pixels + size_t(y) * rowBytes, surface.bits() + size_t(y) * surface.stride(), rowBytes);
+        }
+    }
+    ForceOpaque(pixels, size_t(width) * size_t(height));
 }
 
 std::vector<const Annotation*> FirstOf(const std::vector<Annotation>& list, size_t n) {
@@ -394,10 +422,10 @@ ImagePtr RenderOnSurface(DibSurface& surface, const Image& image, const std::vec
     DrawOnSurface(surface, image, marks);
     const size_t bytes = image.Stride() * size_t(image.height);
     auto result = std::make_shared<Image>();
-    result->pixels.assign(surface.bits(), surface.bits() + bytes);
+    result->pixels.resize(bytes);
     result->width = image.width;
     result->height = image.height;
-    ForceOpaque(result->pixels.data(), size_t(image.width) * size_t(image.height));
+    CopyFromSurface(surface, image.width, image.height, result->pixels.data());
     return result;
 }
 
@@ -406,8 +434,7 @@ void RenderOnSurfaceInto(DibSurface& surface, const Image& source, const std::ve
     if (target.width != source.width || target.height != source.height) throw std::invalid_argument("render target");
     DrawOnSurface(surface, source, marks);
     // Only now, when nothing can fail any more, are the pixels replaced.
-    std::memcpy(target.pixels.data(), surface.bits(), target.Stride() * size_t(target.height));
-    ForceOpaque(target.pixels.data(), size_t(target.width) * size_t(target.height));
+    CopyFromSurface(surface, target.width, target.height, target.pixels.data());
 }
 
 }  // namespace
@@ -430,6 +457,20 @@ void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list,
 
 void RenderMarksInto(const Image& source, const std::vector<PlacedMark>& marks, Image& target) {
     OnRenderSurface([&](DibSurface& surface) { RenderOnSurfaceInto(surface, source, MarksOf(marks), target); });
+}
+
+void RenderMarksOnPartInto(const Image& base, const RECT& box, const std::vector<PlacedMark>& marks, Image& target) {
+    OnRenderSurface([&](DibSurface& surface) {
+        DrawPartOnSurface(surface, base, box, MarksOf(marks));
+        const int32_t width = box.right - box.left;
+        const int32_t height = box.bottom - box.top;
+        // Smaller, the vector keeps its memory; should it have to grow and
+        // fail, it is left as it was.
+        target.pixels.resize(size_t(width) * 4 * size_t(height));
+        target.width = width;
+        target.height = height;
+        CopyFromSurface(surface, width, height, target.pixels.data());
+    });
 }
 
 void ReleaseRenderSurface() { RenderSurface().reset(); }

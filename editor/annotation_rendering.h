@@ -31,6 +31,12 @@ void RenderAnnotationsInPlace(Image& image, const std::vector<Annotation>& list,
 // happens in the kept surface; target changes only once nothing can fail.
 void RenderMarksInto(const Image& source, const std::vector<PlacedMark>& marks, Image& target);
 
+// The marks drawn on the box of base (inside it, right and bottom
+// exclusive), written into target, which takes the box's size: a picture
+// nothing else holds (its memory is reused), never base itself. Target
+// changes only once nothing can fail.
+void RenderMarksOnPartInto(const Image& base, const RECT& box, const std::vector<PlacedMark>& marks, Image& target);
+
 // Rendering draws through one drawing surface kept between calls, because
 // touching fresh memory for every commit and undo costs more than the
 // drawing itself. The editor lets it go when it closes.

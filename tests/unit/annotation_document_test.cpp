@@ -203,7 +203,9 @@ TEST(AnnotationDocument, AFailedRenderLeavesPictureAndHistory) {
     fw::AddAnnotation(document, Dot(1));
     const ImagePtr before = document.current;
     {
-        // Nothing is left of the pixel budget for the next picture.
+        // Nothing is left of the pixel budget for the next picture, nor is a
+        // drawing surface kept from an earlier, larger picture to give back.
+        fw::ReleaseRenderSurface();
         fw::BudgetReservation full;
         full.reserve(fw::kPixelBudgetLimit - fw::PixelBudget::Outstanding());
         EXPECT_THROW(fw::AddAnnotation(document, Dot(2)), std::bad_alloc);
