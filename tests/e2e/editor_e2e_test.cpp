@@ -111,6 +111,18 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
+// The screen's pixels in rect, as 0xAARRGGBB.
+fw::ImagePtr ScreenRegion(const RECT& rect) {
+    const fw::PixelRect area{rect.left, rect.top, rect.right, rect.bottom};
+    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
+}
+
+void ClickAt(POINT p) {
+    fwtest::MoveMouse(p.x, p.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+}
+
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
     // The editor shows the capture at 100 %, centred on the screen of the
@@ -150,14 +162,25 @@ TEST_F(EditorE2E, UndoneDrawingsAreNotSaved) {
     EXPECT_EQ(Mismatches(png, {0, 0, 0, 0}, 0), 0u);
 }
 
-TEST_F(EditorE2E, TextToolPlacesTheUntouchedTextInTheChosenColour) {
+// Text typed on the picture shows, while it is typed, the pixels the mark
+// gets: in the chosen colour, from the click point.
+TEST_F(EditorE2E, TextTypedInPlaceShowsWhatIsSavedInTheChosenColour) {
     OpenEditor();
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));   // 文字
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
-    const POINT at = editor_->ScreenPointOf(50, 60);
-    fwtest::MoveMouse(at.x, at.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
+    ClickAt(editor_->ScreenPointOf(50, 60));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
+    const POINT from = editor_->ScreenPointOf(50, 60);
+    const RECT typed = {from.x, from.y, from.x + 120, from.y + 40};
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !GetUpdateRect(editor_->TextInPlace(), nullptr, FALSE); }));
+    Sleep(200);
+    const fw::ImagePtr shown = ScreenRegion(typed);
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-100");
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+
     const fwtest::DecodedPng png = SaveAndDecode();
     ASSERT_EQ(png.hr, S_OK);
     size_t green = 0, strayChanges = 0;
@@ -172,6 +195,13 @@ TEST_F(EditorE2E, TextToolPlacesTheUntouchedTextInTheChosenColour) {
     }
     EXPECT_GT(green, 40u);
     EXPECT_EQ(strayChanges, 0u);
+    // What was shown is what was saved, but for the cursor (a line or two
+    // of pixels at the end of the text, when it was on).
+    size_t differing = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) differing += !Near(shown->PixelAt(x, y), fwtest::PixelOf(png, 50 + x, 60 + y), 8);
+    }
+    EXPECT_LE(differing, 2u * 32u);
 }
 
 TEST_F(EditorE2E, PressesOutsideThePictureStartNothingAndDragsClampToItsEdge) {
@@ -192,15 +222,19 @@ TEST_F(EditorE2E, PressesOutsideThePictureStartNothingAndDragsClampToItsEdge) {
     EXPECT_EQ(Mismatches(png, {300, 200, kWidth, kHeight}, kBlack), 0u);
 }
 
-TEST_F(EditorE2E, EscInTheTextBoxOnlyLeavesItAndTheDiscardQuestionCanKeepEverything) {
+TEST_F(EditorE2E, EscAbandonsTypedTextAndTheDiscardQuestionCanKeepEverything) {
     OpenEditor();
     editor_->DragImage(40, 30, 140, 90);  // a red rectangle
-    editor_->Click(fw::EditorTextId);
-    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
-    // Keys for the text box stay there: no undo of the drawing.
+    fwtest::PressKeys({'T'});
+    ClickAt(editor_->ScreenPointOf(200, 150));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"xyz");
+    // Keys for the text stay there: Ctrl+Z undoes typing, not the drawing.
     fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText().empty(); }));
+    fwtest::TypeText(L"xyz");
     fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
     EXPECT_TRUE(editor_->Exists());
 
@@ -220,6 +254,11 @@ TEST_F(EditorE2E, EscInTheTextBoxOnlyLeavesItAndTheDiscardQuestionCanKeepEveryth
     EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
     EXPECT_EQ(fwtest::PixelOf(png, 90, 30), kRed);
     EXPECT_EQ(fwtest::PixelOf(png, 90, 60), CaptureAt(90, 60));
+    size_t typed = 0;  // the abandoned text left nothing
+    for (int y = 150; y < 190; ++y) {
+        for (int x = 200; x < 260; ++x) typed += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+    }
+    EXPECT_EQ(typed, 0u);
 }
 
 // The pixel at (x, y), counted from the top, of the clipboard's CF_DIB.
@@ -275,10 +314,11 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorFontSizeId, 2));  // 字号 36
-    const POINT text = editor_->ScreenPointOf(20, 130);
-    fwtest::MoveMouse(text.x, text.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
+    ClickAt(editor_->ScreenPointOf(20, 130));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
+    // Choosing the next tool takes the keys away from the text and commits it.
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 3));
     editor_->DragImage(280, 20, 380, 100);  // 马赛克
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
@@ -501,8 +541,8 @@ TEST_F(EditorE2E, SelectedMarksMoveAndDeleteAndEscPutsAMoveBack) {
 }
 
 // Letters choose tools also while a closed chooser has the focus (no
-// type-ahead there), and are typed when the text box has it.
-TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
+// type-ahead there), and are typed while text is typed on the picture.
+TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTextTypedInPlace) {
     fwtest::ClearClipboard();
     OpenEditor();
     const HWND colours = GetDlgItem(editor_->window(), fw::EditorColorId);
@@ -516,15 +556,19 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
     ASSERT_TRUE(editor_->Exists());
 
-    editor_->Click(fw::EditorTextId);
-    const HWND text = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == text; }));
-    fwtest::PressKeys({VK_END});
-    fwtest::PressKeys({'N'});
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容n"; }));
-    EXPECT_EQ(editor_->Selection(fw::EditorToolId), 4);
+    fwtest::PressKeys({'T'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    ClickAt(editor_->ScreenPointOf(200, 150));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    for (const WORD key : {WORD('N'), WORD('B'), WORD(VK_DELETE)}) fwtest::PressKeys({key});
+    fwtest::PressKeys({VK_CONTROL, 'C'});  // copies the (empty) selection of the text, not the picture
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"nb"; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorToolId), 2);
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+    EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
+    fwtest::PressKeys({'B'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
 
     editor_->DragImage(40, 30, 140, 90);
     fwtest::PressKeys({VK_CONTROL, 'C'});
@@ -641,12 +685,6 @@ TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
     EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
 }
 
-// The screen's pixels in rect, as 0xAARRGGBB.
-fw::ImagePtr ScreenRegion(const RECT& rect) {
-    const fw::PixelRect area{rect.left, rect.top, rect.right, rect.bottom};
-    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
-}
-
 size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
     size_t count = 0;
     for (int32_t y = 0; y < a.height; ++y) {
@@ -655,30 +693,23 @@ size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
     return count;
 }
 
-void ClickAt(POINT p) {
-    fwtest::MoveMouse(p.x, p.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-}
-
-// After a text mark is placed the keys are the editor's, not the text box's:
-// R chooses a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
-TEST_F(EditorE2E, KeysActOnTheEditorAfterPlacingTextAndAfterAButtonClick) {
+// After typed text is committed the keys are the editor's again: R chooses
+// a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
+TEST_F(EditorE2E, KeysActOnTheEditorAfterCommittingTextAndAfterAButtonClick) {
     OpenEditor();
     fwtest::PressKeys({'T'});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
-    editor_->Click(fw::EditorTextId);
-    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
-    fwtest::PressKeys({VK_END});
-    fwtest::PressKeys({'X'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容x"; }));
-
     const POINT from = editor_->ScreenPointOf(50, 60);
     const POINT to = editor_->ScreenPointOf(170, 100);
     const RECT textArea = {from.x, from.y, to.x, to.y};
     const fw::ImagePtr before = ScreenRegion(textArea);
     ClickAt(from);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    fwtest::PressKeys({'X'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容x"; }));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
     ASSERT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
 
@@ -686,7 +717,6 @@ TEST_F(EditorE2E, KeysActOnTheEditorAfterPlacingTextAndAfterAButtonClick) {
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 0; }));
     fwtest::PressKeys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) == 0; }, 5000));
-    EXPECT_EQ(fwtest::ControlText(editor_->window(), fw::EditorTextId), L"文字内容x");
 
     editor_->Click(fw::EditorRedoId);
     EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
