@@ -15,6 +15,7 @@
 #include "capture/screen_capture.h"
 #include "clipboard_helpers.h"
 #include "app/host_ids.h"
+#include "editor/annotation_rendering.h"
 #include "editor/editor_window.h"
 #include "ui/settings_window.h"
 #include "editor_driving.h"
@@ -44,6 +45,9 @@ constexpr uint32_t kRed = 0xFFEB2D2Du;
 constexpr uint32_t kBlue = 0xFF1E64F0u;
 constexpr uint32_t kGreen = 0xFF14A041u;
 constexpr uint32_t kBlack = 0xFF000000u;
+// The marks' own colour values (GDI's order).
+constexpr uint32_t kMarkRed = RGB(235, 45, 45);
+constexpr uint32_t kMarkBlue = RGB(30, 100, 240);
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -1030,6 +1034,218 @@ TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
     for (const POINT p : {POINT{199, 125}, POINT{212, 125}, POINT{205, 124}, POINT{205, 126}}) {
         EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
     }
+}
+
+fw::Annotation TextMark(int x, int y, const std::wstring& text, uint32_t colour) {
+    fw::Annotation a;
+    a.tool = fw::ToolText;
+    a.x0 = a.x1 = x;
+    a.y0 = a.y1 = y;
+    a.color = colour;
+    a.text = text;
+    return a;
+}
+
+class TextInPlaceE2E : public EditorE2E {
+protected:
+    // Pixels of the saved picture that differ from the capture with marks
+    // drawn as the program draws them.
+    size_t DifferencesFrom(const fwtest::DecodedPng& png, const std::vector<fw::Annotation>& marks) const {
+        fw::ImagePtr capture = fw::CreateImage(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t argb = CaptureAt(x, y);
+                std::memcpy(capture->Row(y) + size_t(x) * 4, &argb, 4);
+            }
+        }
+        const fw::ImagePtr expected = fw::RenderAnnotations(*capture, marks, marks.size());
+        size_t wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) wrong += fwtest::PixelOf(png, x, y) != expected->PixelAt(x, y);
+        }
+        return wrong;
+    }
+
+    // A click with 文字 at picture pixel (x, y): the text is then typed there.
+    void StartTextAt(int x, int y) {
+        fwtest::PressKeys({'T'});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+        ClickAt(editor_->ScreenPointOf(x, y));
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    }
+
+    void DoubleClickAt(int x, int y) {
+        const POINT p = editor_->ScreenPointOf(x, y);
+        fwtest::MoveMouse(p.x, p.y);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+    }
+
+    // A text mark typed with the keys (Chinese characters as an input method
+    // gives them) and committed with Ctrl+Enter.
+    void TypeTextMark(int x, int y, const std::wstring& first, const std::wstring& second) {
+        ASSERT_NO_FATAL_FAILURE(StartTextAt(x, y));
+        fwtest::TypeText(first);
+        fwtest::PressKeys({VK_RETURN});
+        fwtest::TypeText(second);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == first + L"\r\n" + second; }));
+        fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    }
+};
+
+// Two lines typed with Enter between them are one mark: its lines stacked
+// from the click point, exactly as the program draws such a mark; a click
+// outside the text commits it.
+TEST_F(TextInPlaceE2E, LinesTypedWithEnterAreSavedStackedAsOneMark) {
+    OpenEditor();
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));  // 蓝色
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(40, 40));
+    fwtest::TypeText(L"文字");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"Ag 内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字\r\nAg 内容"; }));
+    // The control has grown with its text: nothing of it is cut off.
+    RECT box = {};
+    GetClientRect(editor_->TextInPlace(), &box);
+    EXPECT_GE(box.bottom, 2 * 22);
+    EXPECT_GE(box.right, 60);
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-two-lines");
+    ClickAt(editor_->ScreenPointOf(300, 200));  // outside: commits, and opens another text there
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->TextInPlaceText().empty(); }));
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    // One mark: a single undo takes all of it back, a redo returns it.
+    const POINT corner = editor_->ScreenPointOf(40, 40);
+    const RECT typed = {corner.x, corner.y, corner.x + 80, corner.y + 60};
+    const fw::ImagePtr withText = ScreenRegion(typed);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(typed), *withText) > 100; }, 5000));
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(typed), *withText) == 0; }, 5000));
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(40, 40, L"文字\nAg 内容", kMarkBlue)}), 0u);
+    // The second line lies below the first: ink in both bands.
+    EXPECT_GT(DifferencesFrom(png, {}), 0u);
+    size_t firstBand = 0, secondBand = 0;
+    for (int x = 40; x < 120; ++x) {
+        for (int y = 40; y < 40 + 30; ++y) firstBand += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+        for (int y = 72; y < 72 + 24; ++y) secondBand += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+    }
+    EXPECT_GT(firstBand, 40u);
+    EXPECT_GT(secondBand, 40u);
+}
+
+// With 选择 a double-click types a text mark again: its text, more lines,
+// saved in its place.
+TEST_F(TextInPlaceE2E, DoubleClickTypesATextMarkAgainAndTheChangeIsSaved) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"文字"));
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() != nullptr; }));
+    EXPECT_EQ(editor_->TextInPlaceText(), L"AB\r\n文字");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::PressKeys({VK_CONTROL, VK_END});
+    fwtest::TypeText(L"内容");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"xy");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"AB\r\n文字内容\r\nxy"; }));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(60, 50, L"AB\n文字内容\nxy", kMarkRed)}), 0u);
+}
+
+// Esc leaves a mark typed again as it was; a change is one history entry:
+// one undo brings the old text back.
+TEST_F(TextInPlaceE2E, EscKeepsAMarkTypedAgainAndOneUndoTakesAChangeBack) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"CD"));
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"zz");
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    ASSERT_TRUE(editor_->Exists());  // Esc ended the typing only
+
+    Sleep(600);  // not taken for the second half of a double-click
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    EXPECT_EQ(editor_->TextInPlaceText(), L"AB\r\nCD");
+    fwtest::PressKeys({VK_CONTROL, 'A'});
+    fwtest::TypeText(L"新");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"新"; }));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(60, 50, L"AB\nCD", kMarkRed)}), 0u);
+}
+
+// Text committed empty adds nothing: closing then asks nothing.
+TEST_F(TextInPlaceE2E, EmptyTextCommitsNothing) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(40, 40));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(100, 100));
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::PressKeys({VK_RETURN});
+    editor_->Click(fw::EditorRedoId);  // another control takes the keys: the blank text is committed
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !editor_->Exists(); }));
+    EXPECT_EQ(fwtest::FindMessageBox(app_.id(), L"放弃当前标注？", 300), nullptr);
+}
+
+// Zoomed in, the text is typed at the zoomed size on its pixel, and the
+// view may move while it is typed: the mark lands where it was clicked.
+TEST_F(TextInPlaceE2E, TextTypedWhileZoomedLandsOnThePixelClicked) {
+    OpenEditor();
+    const POINT centre = editor_->ScreenPointOf(200, 125);
+    fwtest::MoveMouse(centre.x, centre.y);
+    for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 300 %
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    // Three screen pixels a picture pixel: the pointer lies somewhere on
+    // pixel (200, 125), so 30 and 15 screen pixels off it lies on (190, 120).
+    const POINT at = {centre.x - 30, centre.y - 15};
+    fwtest::PressKeys({'T'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    ClickAt(at);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"Ag");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字\r\nAg"; }));
+    RECT box = {};
+    GetWindowRect(editor_->TextInPlace(), &box);
+    EXPECT_TRUE(box.left >= at.x - 2 && box.left <= at.x) << box.left << " " << at.x;  // the pixel's corner
+    EXPECT_TRUE(box.top >= at.y - 2 && box.top <= at.y) << box.top << " " << at.y;
+    EXPECT_GE(box.bottom - box.top, 2 * 3 * 22);  // two lines at three times the size
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-300");
+    fwtest::MoveMouse(centre.x + 100, centre.y + 60);
+    fwtest::Wheel(-WHEEL_DELTA, true);  // 200 %: the text follows its pixel
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"200 %"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-200");
+    ASSERT_NE(editor_->TextInPlace(), nullptr);
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(190, 120, L"文字\nAg", kMarkRed)}), 0u);
 }
 
 }  // namespace
