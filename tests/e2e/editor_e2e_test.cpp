@@ -484,6 +484,12 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
         fwtest::MoveMouse(at.x, at.y);
         fwtest::LeftDown();
         fwtest::LeftUp();
+        if (g.key == 'T') {  // the click opens the text on the picture
+            ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+            fwtest::TypeText(L"文字内容");
+            fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+            ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+        }
     }
     fwtest::SaveScreenshotIfAsked(L"editor-every-tool");
 
