@@ -95,21 +95,21 @@ void MakeBackdrop(App& app, HWND window, const RECT& area) {
     text.backdrop.reset();
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
-    HDC screen = GetDC(window);
-    if (!screen) return;
-    UniqueGdiObject bitmap(CreateCompatibleBitmap(screen, width, height));
-    UniqueMemoryDc memory(CreateCompatibleDC(screen));
-    ReleaseDC(window, screen);
-    if (!bitmap || !memory) return;  // the control then shows the window's colour
-    {
-        ScopedSelect selected(memory.get(), bitmap.get());
-        SetViewportOrgEx(memory.get(), -area.left, -area.top, nullptr);
-        RECT client = {};
-        GetClientRect(window, &client);
-        PaintEditor(app.editor, memory.get(), client, LayoutDpiOf(app, window));
+    auto surface = std::make_unique<DibSurface>();
+    try {
+        surface->create(width, height);
+    } catch (const std::exception&) {
+        return;  // without room the control shows the window's colour behind the letters
     }
-    text.brush.reset(CreatePatternBrush(static_cast<HBITMAP>(bitmap.get())));
-    if (text.brush) text.backdrop = std::move(bitmap);
+    const int saved = SaveDC(surface->dc());
+    SetViewportOrgEx(surface->dc(), -area.left, -area.top, nullptr);
+    RECT client = {};
+    GetClientRect(window, &client);
+    PaintEditor(app.editor, surface->dc(), client, LayoutDpiOf(app, window));
+    RestoreDC(surface->dc(), saved);
+    GdiFlush();
+    text.brush.reset(CreatePatternBrush(surface->bitmap()));
+    if (text.brush) text.backdrop = std::move(surface);
 }
 
 // Puts the control on the mark's corner at the present view, with the font
@@ -275,11 +275,10 @@ bool HandleTextInPlaceMessage(App& app, HWND window, UINT message, WPARAM wParam
             HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, text.mark.color);
             SetBkMode(dc, TRANSPARENT);
-            BITMAP size = {};
-            if (text.brush && GetObjectW(text.backdrop.get(), sizeof(size), &size)) {
+            if (text.brush && text.backdrop) {
                 // Backdrop pixel 0, 0 is the picture area's corner.
-                SetBrushOrgEx(dc, Wrapped(text.placedArea.left - text.at.x, size.bmWidth),
-                              Wrapped(text.placedArea.top - text.at.y, size.bmHeight), nullptr);
+                SetBrushOrgEx(dc, Wrapped(text.placedArea.left - text.at.x, text.backdrop->width()),
+                              Wrapped(text.placedArea.top - text.at.y, text.backdrop->height()), nullptr);
                 *result = reinterpret_cast<LRESULT>(text.brush.get());
             } else {
                 *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));

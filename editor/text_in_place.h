@@ -11,8 +11,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "app/unique_handle.h"
+#include "capture/dib_surface.h"
 #include "capture/image.h"
 #include "editor/annotation.h"
 
@@ -28,8 +30,8 @@ struct TextInPlace {
     ImagePtr under;           // the picture without the mark typed again, shown meanwhile
     UniqueGdiObject font;     // the mark's font at the shown size
     int32_t fontHeight = 0;   // its LOGFONT height
-    UniqueGdiObject backdrop; // the picture area as shown, behind the typed letters
-    UniqueGdiObject brush;    // a pattern brush of it
+    std::unique_ptr<DibSurface> backdrop;  // the picture area as shown, behind the typed letters
+    UniqueGdiObject brush;                 // a pattern brush of it
     POINT at = {};            // client point of the mark's corner, where the edit control sits
     RECT placedArea = {};     // the picture area and shown picture the control was placed for
     RECT placedShown = {};
