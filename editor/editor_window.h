@@ -1,7 +1,8 @@
 #pragma once
 // The annotation editor: a resizable window showing the finished capture,
 // with choosers for tool, colour, line width and font size and the output
-// buttons; text is typed on the picture itself (editor/text_in_place.h). At most one exists; App::editor holds its state.
+// buttons; text is typed on the picture itself (editor/text_in_place.h).
+// At most one exists; App::editor holds its state.
 #include <windows.h>
 
 #include "capture/image.h"

@@ -1162,6 +1162,7 @@ TEST_F(TextInPlaceE2E, DoubleClickTypesATextMarkAgainAndTheChangeIsSaved) {
     fwtest::PressKeys({VK_RETURN});
     fwtest::TypeText(L"xy");
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"AB\r\n文字内容\r\nxy"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-text-typed-again");
     fwtest::PressKeys({VK_CONTROL, VK_RETURN});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
     const fwtest::DecodedPng png = SaveAndDecode();
