@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_window.h"
+#include "editor/text_in_place.h"
 
 namespace fw {
 namespace {
@@ -26,7 +27,7 @@ bool EditorChooserDroppedDown(HWND editor) {
 
 // The editor's keys (tools, outputs, undo, delete, Esc) go to the editor
 // itself rather than to its focused control, which would turn letters into a
-// chooser's type-ahead or a character; the text box keeps every key.
+// chooser's type-ahead or a character; text typed on the picture keeps every key.
 bool RouteEditorShortcut(const App& app, const MSG& msg) {
     HWND editor = app.editor.window;
     if (!editor || msg.message != WM_KEYDOWN || !AddressedToEditor(editor, msg.hwnd)) return false;
@@ -37,7 +38,7 @@ bool RouteEditorShortcut(const App& app, const MSG& msg) {
     // Enter on a focused button presses that button.
     if (msg.wParam == VK_RETURN && focusId >= EditorUndoId && focusId <= EditorCloseId) return false;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (EditorKeyFor(msg.wParam, ctrl, focusId == EditorTextId).action == EditorKeyAction::None) return false;
+    if (EditorKeyFor(msg.wParam, ctrl, focusId == kTextInPlaceId).action == EditorKeyAction::None) return false;
     SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
     return true;
 }
@@ -57,6 +58,7 @@ void RunMessageLoop(App& app) {
     for (;;) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
+        if (RouteTextInPlaceKey(app, msg)) continue;
         if (RouteEditorShortcut(app, msg)) continue;
         if (RouteDialogNavigation(app, msg)) continue;
         TranslateMessage(&msg);

@@ -28,6 +28,7 @@ void RegisterWindowClasses(HINSTANCE instance) {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = entry.procedure;
+        if (entry.procedure == EditorWindowProc) wc.style = CS_DBLCLKS;  // a double-click edits a mark
         wc.hInstance = instance;
         wc.hIcon = icon;
         wc.hIconSm = icon;

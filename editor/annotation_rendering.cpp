@@ -15,6 +15,7 @@
 #include "editor/blur_pixels.h"
 #include "editor/mark_geometry.h"
 #include "editor/stroke_raster.h"
+#include "editor/text_lines.h"
 
 namespace fw {
 namespace {
@@ -43,7 +44,7 @@ void DrawAnnotationText(HDC dc, const Annotation& a) {
     ScopedSelect selected(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, a.color);
-    TextOutW(dc, a.x0, a.y0, a.text.c_str(), static_cast<int>(a.text.size()));
+    DrawTextLines(dc, a.x0, a.y0, a.text);
 }
 
 void DrawWithPen(HDC dc, const Annotation& a, const RECT& box) {
@@ -261,7 +262,7 @@ RECT AnnotationBounds(const Annotation& a) {
             SIZE size = {0, 0};
             if (dc && font) {
                 ScopedSelect selected(dc.get(), font.get());
-                GetTextExtentPoint32W(dc.get(), a.text.c_str(), static_cast<int>(a.text.size()), &size);
+                size = TextBlockSize(dc.get(), a.text);
             }
             return {a.x0, a.y0, a.x0 + size.cx, a.y0 + size.cy};
         }

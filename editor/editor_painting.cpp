@@ -182,7 +182,9 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
         return;
     }
     const bool moving = editor.moving && editor.withoutMoving;
-    const ImagePtr& picture = moving ? editor.withoutMoving : editor.document->current;
+    const ImagePtr& picture = moving                    ? editor.withoutMoving
+                              : editor.textInPlace.under ? editor.textInPlace.under
+                                                         : editor.document->current;
     const RECT area = EditorImageArea(client, dpi);
     const RECT rect = ViewImageRect(area, picture->width, picture->height, editor.viewport);
     RECT visible;

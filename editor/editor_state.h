@@ -9,6 +9,7 @@
 #include "editor/annotation_document.h"
 #include "editor/editor_view.h"
 #include "editor/scaled_picture.h"
+#include "editor/text_in_place.h"
 
 namespace fw {
 
@@ -44,6 +45,8 @@ struct EditorState {
 
     // The button the mouse pressed: its click gives the keys back to the editor.
     HWND pressedButton = nullptr;
+
+    TextInPlace textInPlace;  // text being typed on the picture
 };
 
 }  // namespace fw

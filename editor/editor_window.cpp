@@ -22,6 +22,7 @@
 #include "editor/editor_zoom.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
+#include "editor/text_in_place.h"
 #include "output/clipboard_action.h"
 #include "output/review_window.h"
 #include "output/save_job.h"
@@ -31,8 +32,6 @@
 
 namespace fw {
 namespace {
-
-constexpr int kMaxTextLength = 4096;
 
 template <size_t N>
 std::vector<std::wstring> ChoiceLabels(const std::array<AnnotationChoice, N>& choices) {
@@ -75,10 +74,6 @@ void CreateEditorControls(App& app, HWND window) {
         created = CreateCombo(app, window, chooser.id, chooser.x, 8, chooser.width, chooser.items, chooser.selected) &&
                   created;
     }
-    HWND text = CreateControl(app, window, L"EDIT", L"文字内容", WS_TABSTOP | ES_AUTOHSCROLL, EditorTextId, 452, 8,
-                              160, 25);
-    if (text) SendMessageW(text, EM_LIMITTEXT, kMaxTextLength, 0);
-    created = text && created;
     for (int i = 0; i < 8; ++i) {
         created = CreateControl(app, window, L"BUTTON", kButtons[i], WS_TABSTOP, EditorUndoId + i, 10 + 76 * i, 44,
                                 70, 28) &&
@@ -175,7 +170,7 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
         !InsideImageRect(EditorPictureArea(app, window), MessagePoint(lParam))) {
         return;
     }
-    // Whatever the press places, the editor's keys act next, not the text box.
+    // Whatever the press places, the editor's keys act next.
     SetFocus(window);
     const POINT point = MappedPoint(app, window, lParam);
     const int tool = ChosenTool(window);
@@ -196,14 +191,13 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     pending.width = static_cast<int32_t>(ChoiceValue(kAnnotationWidths, Selection(window, EditorWidthId)));
     pending.fontSize = static_cast<int32_t>(ChoiceValue(kAnnotationFontSizes, Selection(window, EditorFontSizeId)));
 
-    if (pending.tool == ToolText || pending.tool == ToolStep) {
-        Annotation placed = pending;
-        if (placed.tool == ToolText) {
-            placed.text = GetControlText(window, EditorTextId);
-            if (placed.text.empty()) return;
-        }
+    if (pending.tool == ToolText) {
+        OpenTextInPlace(app, window, pending, 0);
+        return;
+    }
+    if (pending.tool == ToolStep) {
         ReleaseViewForRender(editor);
-        AddAnnotation(*editor.document, placed);
+        AddAnnotation(*editor.document, pending);
         Repaint(window);
         return;
     }
@@ -455,22 +449,15 @@ void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
     }
     if (id == IDOK) {
         // Dialog navigation turns Enter on a focused button into this: the
-        // button is pressed, as in a dialog. Elsewhere (the text box) it
-        // is the box's.
+        // button is pressed, as in a dialog.
         HWND focus = GetFocus();
         const int focused = focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0;
         if (IsEditorButton(focused)) OnButton(app, window, focused, nullptr);
         return;
     }
     if (id == IDCANCEL) {
-        // Dialog navigation turns Esc in a control into this: in the text
-        // box it only leaves the box.
-        HWND focus = GetFocus();
-        if (focus && focus == GetDlgItem(window, EditorTextId)) {
-            SetFocus(window);
-        } else {
-            OnEscape(app, window);
-        }
+        // Dialog navigation turns Esc in a control into this.
+        OnEscape(app, window);
         return;
     }
     if (IsEditorButton(id)) OnButton(app, window, id, control);
@@ -500,7 +487,8 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             EndPaint(window, &paint);
             return true;
         }
-        case WM_LBUTTONDOWN: OnLeftButtonDown(app, window, lParam); return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: OnLeftButtonDown(app, window, lParam); return true;
         case WM_MOUSEMOVE: OnMouseMove(app, window, lParam); return true;
         case WM_LBUTTONUP: OnLeftButtonUp(app, window, lParam); return true;
         case WM_CAPTURECHANGED:
@@ -512,6 +500,7 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
         case WM_DESTROY:
             // Destroyed with its owner rather than through CloseEditor.
             app.editor.window = nullptr;
+            DropTextInPlace(app.editor);
             app.editor.document.reset();
             app.editor.dragging = false;
             app.editor.moving = false;
@@ -590,6 +579,7 @@ void OpenEditor(App& app, const ImagePtr& image) {
 void CloseEditor(App& app) {
     HWND window = app.editor.window;
     app.editor.window = nullptr;
+    DropTextInPlace(app.editor);
     app.editor.dragging = false;
     app.editor.moving = false;
     app.editor.selected = 0;
@@ -616,6 +606,9 @@ void BringEditorToFront(App& app) {
 
 void EditorCommand(App& app, int id) {
     EditorState& editor = app.editor;
+    if (!editor.window || !editor.document) return;
+    // Text being typed is part of what the command acts on.
+    CommitTextInPlace(app);
     if (!editor.window || !editor.document) return;
     switch (id) {
         // While the button is held for a drag or a move, the history stays
@@ -674,7 +667,11 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (window != app->editor.window) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_CTLCOLORSTATIC) return WindowColouredLabel(wParam);
     try {
-        if (HandleEditorMessage(*app, window, message, wParam, lParam)) return 0;
+        LRESULT result = 0;
+        if (HandleTextInPlaceMessage(*app, window, message, wParam, lParam, &result)) return result;
+        const bool handled = HandleEditorMessage(*app, window, message, wParam, lParam);
+        FollowViewWithTextInPlace(*app, window);
+        if (handled) return 0;
     } catch (...) {
         // Every change is all-or-nothing: picture, history and choosers stand.
         ShowInfo(L"标注操作未完成；可能超出像素或操作预算，原图和历史已保留。", IsWindow(window) ? window : nullptr);

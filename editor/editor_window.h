@@ -1,7 +1,8 @@
 #pragma once
 // The annotation editor: a resizable window showing the finished capture,
-// with choosers for tool, colour, line width and font size, a text box and
-// the output buttons. At most one exists; App::editor holds its state.
+// with choosers for tool, colour, line width and font size and the output
+// buttons; text is typed on the picture itself (editor/text_in_place.h).
+// At most one exists; App::editor holds its state.
 #include <windows.h>
 
 #include "capture/image.h"
@@ -15,7 +16,6 @@ enum EditorControlId : int {
     EditorColorId = 401,
     EditorWidthId = 402,
     EditorFontSizeId = 403,
-    EditorTextId = 404,
     EditorZoomId = 405,  // the label showing the zoom
     EditorUndoId = 410,
     EditorRedoId = 411,

@@ -15,6 +15,7 @@
 #include "capture/screen_capture.h"
 #include "clipboard_helpers.h"
 #include "app/host_ids.h"
+#include "editor/annotation_rendering.h"
 #include "editor/blur_pixels.h"
 #include "editor/editor_window.h"
 #include "ui/settings_window.h"
@@ -45,6 +46,9 @@ constexpr uint32_t kRed = 0xFFEB2D2Du;
 constexpr uint32_t kBlue = 0xFF1E64F0u;
 constexpr uint32_t kGreen = 0xFF14A041u;
 constexpr uint32_t kBlack = 0xFF000000u;
+// The marks' own colour values (GDI's order).
+constexpr uint32_t kMarkRed = RGB(235, 45, 45);
+constexpr uint32_t kMarkBlue = RGB(30, 100, 240);
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -112,6 +116,18 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
+// The screen's pixels in rect, as 0xAARRGGBB.
+fw::ImagePtr ScreenRegion(const RECT& rect) {
+    const fw::PixelRect area{rect.left, rect.top, rect.right, rect.bottom};
+    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
+}
+
+void ClickAt(POINT p) {
+    fwtest::MoveMouse(p.x, p.y);
+    fwtest::LeftDown();
+    fwtest::LeftUp();
+}
+
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
     // The editor shows the capture at 100 %, centred on the screen of the
@@ -151,14 +167,25 @@ TEST_F(EditorE2E, UndoneDrawingsAreNotSaved) {
     EXPECT_EQ(Mismatches(png, {0, 0, 0, 0}, 0), 0u);
 }
 
-TEST_F(EditorE2E, TextToolPlacesTheUntouchedTextInTheChosenColour) {
+// Text typed on the picture shows, while it is typed, the pixels the mark
+// gets: in the chosen colour, from the click point.
+TEST_F(EditorE2E, TextTypedInPlaceShowsWhatIsSavedInTheChosenColour) {
     OpenEditor();
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));   // 文字
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
-    const POINT at = editor_->ScreenPointOf(50, 60);
-    fwtest::MoveMouse(at.x, at.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
+    ClickAt(editor_->ScreenPointOf(50, 60));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
+    const POINT from = editor_->ScreenPointOf(50, 60);
+    const RECT typed = {from.x, from.y, from.x + 120, from.y + 40};
+    ASSERT_TRUE(fwtest::WaitFor([&] { return !GetUpdateRect(editor_->TextInPlace(), nullptr, FALSE); }));
+    Sleep(200);
+    const fw::ImagePtr shown = ScreenRegion(typed);
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-100");
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+
     const fwtest::DecodedPng png = SaveAndDecode();
     ASSERT_EQ(png.hr, S_OK);
     size_t green = 0, strayChanges = 0;
@@ -173,6 +200,13 @@ TEST_F(EditorE2E, TextToolPlacesTheUntouchedTextInTheChosenColour) {
     }
     EXPECT_GT(green, 40u);
     EXPECT_EQ(strayChanges, 0u);
+    // What was shown is what was saved, but for the cursor (a line or two
+    // of pixels at the end of the text, when it was on).
+    size_t differing = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) differing += !Near(shown->PixelAt(x, y), fwtest::PixelOf(png, 50 + x, 60 + y), 8);
+    }
+    EXPECT_LE(differing, 2u * 32u);
 }
 
 TEST_F(EditorE2E, PressesOutsideThePictureStartNothingAndDragsClampToItsEdge) {
@@ -193,15 +227,19 @@ TEST_F(EditorE2E, PressesOutsideThePictureStartNothingAndDragsClampToItsEdge) {
     EXPECT_EQ(Mismatches(png, {300, 200, kWidth, kHeight}, kBlack), 0u);
 }
 
-TEST_F(EditorE2E, EscInTheTextBoxOnlyLeavesItAndTheDiscardQuestionCanKeepEverything) {
+TEST_F(EditorE2E, EscAbandonsTypedTextAndTheDiscardQuestionCanKeepEverything) {
     OpenEditor();
     editor_->DragImage(40, 30, 140, 90);  // a red rectangle
-    editor_->Click(fw::EditorTextId);
-    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
-    // Keys for the text box stay there: no undo of the drawing.
+    fwtest::PressKeys({'T'});
+    ClickAt(editor_->ScreenPointOf(200, 150));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"xyz");
+    // Keys for the text stay there: Ctrl+Z undoes typing, not the drawing.
     fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText().empty(); }));
+    fwtest::TypeText(L"xyz");
     fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
     EXPECT_TRUE(editor_->Exists());
 
@@ -221,6 +259,11 @@ TEST_F(EditorE2E, EscInTheTextBoxOnlyLeavesItAndTheDiscardQuestionCanKeepEveryth
     EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
     EXPECT_EQ(fwtest::PixelOf(png, 90, 30), kRed);
     EXPECT_EQ(fwtest::PixelOf(png, 90, 60), CaptureAt(90, 60));
+    size_t typed = 0;  // the abandoned text left nothing
+    for (int y = 150; y < 190; ++y) {
+        for (int x = 200; x < 260; ++x) typed += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+    }
+    EXPECT_EQ(typed, 0u);
 }
 
 // The pixel at (x, y), counted from the top, of the clipboard's CF_DIB.
@@ -276,10 +319,11 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorFontSizeId, 2));  // 字号 36
-    const POINT text = editor_->ScreenPointOf(20, 130);
-    fwtest::MoveMouse(text.x, text.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
+    ClickAt(editor_->ScreenPointOf(20, 130));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
+    // Choosing the next tool takes the keys away from the text and commits it.
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 3));
     editor_->DragImage(280, 20, 380, 100);  // 马赛克
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 4));
@@ -441,6 +485,12 @@ TEST_F(EditorE2E, NewerToolsChosenByKeyAreDrawnAndSaved) {
         fwtest::MoveMouse(at.x, at.y);
         fwtest::LeftDown();
         fwtest::LeftUp();
+        if (g.key == 'T') {  // the click opens the text on the picture
+            ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+            fwtest::TypeText(L"文字内容");
+            fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+            ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+        }
     }
     fwtest::SaveScreenshotIfAsked(L"editor-every-tool");
 
@@ -502,8 +552,8 @@ TEST_F(EditorE2E, SelectedMarksMoveAndDeleteAndEscPutsAMoveBack) {
 }
 
 // Letters choose tools also while a closed chooser has the focus (no
-// type-ahead there), and are typed when the text box has it.
-TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
+// type-ahead there), and are typed while text is typed on the picture.
+TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTextTypedInPlace) {
     fwtest::ClearClipboard();
     OpenEditor();
     const HWND colours = GetDlgItem(editor_->window(), fw::EditorColorId);
@@ -517,15 +567,19 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTheTextBox) {
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
     ASSERT_TRUE(editor_->Exists());
 
-    editor_->Click(fw::EditorTextId);
-    const HWND text = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == text; }));
-    fwtest::PressKeys({VK_END});
-    fwtest::PressKeys({'N'});
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容n"; }));
-    EXPECT_EQ(editor_->Selection(fw::EditorToolId), 4);
+    fwtest::PressKeys({'T'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    ClickAt(editor_->ScreenPointOf(200, 150));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    for (const WORD key : {WORD('N'), WORD('B'), WORD(VK_DELETE)}) fwtest::PressKeys({key});
+    fwtest::PressKeys({VK_CONTROL, 'C'});  // copies the (empty) selection of the text, not the picture
+    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"nb"; }));
+    EXPECT_EQ(editor_->Selection(fw::EditorToolId), 2);
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
+    EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
+    fwtest::PressKeys({'B'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
 
     editor_->DragImage(40, 30, 140, 90);
     fwtest::PressKeys({VK_CONTROL, 'C'});
@@ -642,12 +696,6 @@ TEST_F(EditorE2E, AnExitWaitsWhileTheColourDialogIsOpen) {
     EXPECT_EQ(fwtest::PixelOf(png, 40, 60), kRed);
 }
 
-// The screen's pixels in rect, as 0xAARRGGBB.
-fw::ImagePtr ScreenRegion(const RECT& rect) {
-    const fw::PixelRect area{rect.left, rect.top, rect.right, rect.bottom};
-    return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
-}
-
 size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
     size_t count = 0;
     for (int32_t y = 0; y < a.height; ++y) {
@@ -656,30 +704,23 @@ size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
     return count;
 }
 
-void ClickAt(POINT p) {
-    fwtest::MoveMouse(p.x, p.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-}
-
-// After a text mark is placed the keys are the editor's, not the text box's:
-// R chooses a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
-TEST_F(EditorE2E, KeysActOnTheEditorAfterPlacingTextAndAfterAButtonClick) {
+// After typed text is committed the keys are the editor's again: R chooses
+// a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
+TEST_F(EditorE2E, KeysActOnTheEditorAfterCommittingTextAndAfterAButtonClick) {
     OpenEditor();
     fwtest::PressKeys({'T'});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
-    editor_->Click(fw::EditorTextId);
-    const HWND textBox = GetDlgItem(editor_->window(), fw::EditorTextId);
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == textBox; }));
-    fwtest::PressKeys({VK_END});
-    fwtest::PressKeys({'X'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorTextId) == L"文字内容x"; }));
-
     const POINT from = editor_->ScreenPointOf(50, 60);
     const POINT to = editor_->ScreenPointOf(170, 100);
     const RECT textArea = {from.x, from.y, to.x, to.y};
     const fw::ImagePtr before = ScreenRegion(textArea);
     ClickAt(from);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字内容");
+    fwtest::PressKeys({'X'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容x"; }));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
     ASSERT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
 
@@ -687,7 +728,6 @@ TEST_F(EditorE2E, KeysActOnTheEditorAfterPlacingTextAndAfterAButtonClick) {
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 0; }));
     fwtest::PressKeys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) == 0; }, 5000));
-    EXPECT_EQ(fwtest::ControlText(editor_->window(), fw::EditorTextId), L"文字内容x");
 
     editor_->Click(fw::EditorRedoId);
     EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
@@ -1001,6 +1041,219 @@ TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
     for (const POINT p : {POINT{199, 125}, POINT{212, 125}, POINT{205, 124}, POINT{205, 126}}) {
         EXPECT_EQ(fwtest::PixelOf(png, p.x, p.y), CaptureAt(p.x, p.y)) << p.x << "," << p.y;
     }
+}
+
+fw::Annotation TextMark(int x, int y, const std::wstring& text, uint32_t colour) {
+    fw::Annotation a;
+    a.tool = fw::ToolText;
+    a.x0 = a.x1 = x;
+    a.y0 = a.y1 = y;
+    a.color = colour;
+    a.text = text;
+    return a;
+}
+
+class TextInPlaceE2E : public EditorE2E {
+protected:
+    // Pixels of the saved picture that differ from the capture with marks
+    // drawn as the program draws them.
+    size_t DifferencesFrom(const fwtest::DecodedPng& png, const std::vector<fw::Annotation>& marks) const {
+        fw::ImagePtr capture = fw::CreateImage(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t argb = CaptureAt(x, y);
+                std::memcpy(capture->Row(y) + size_t(x) * 4, &argb, 4);
+            }
+        }
+        const fw::ImagePtr expected = fw::RenderAnnotations(*capture, marks, marks.size());
+        size_t wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) wrong += fwtest::PixelOf(png, x, y) != expected->PixelAt(x, y);
+        }
+        return wrong;
+    }
+
+    // A click with 文字 at picture pixel (x, y): the text is then typed there.
+    void StartTextAt(int x, int y) {
+        fwtest::PressKeys({'T'});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+        ClickAt(editor_->ScreenPointOf(x, y));
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    }
+
+    void DoubleClickAt(int x, int y) {
+        const POINT p = editor_->ScreenPointOf(x, y);
+        fwtest::MoveMouse(p.x, p.y);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+    }
+
+    // A text mark typed with the keys (Chinese characters as an input method
+    // gives them) and committed with Ctrl+Enter.
+    void TypeTextMark(int x, int y, const std::wstring& first, const std::wstring& second) {
+        ASSERT_NO_FATAL_FAILURE(StartTextAt(x, y));
+        fwtest::TypeText(first);
+        fwtest::PressKeys({VK_RETURN});
+        fwtest::TypeText(second);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == first + L"\r\n" + second; }));
+        fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    }
+};
+
+// Two lines typed with Enter between them are one mark: its lines stacked
+// from the click point, exactly as the program draws such a mark; a click
+// outside the text commits it.
+TEST_F(TextInPlaceE2E, LinesTypedWithEnterAreSavedStackedAsOneMark) {
+    OpenEditor();
+    ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));  // 蓝色
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(40, 40));
+    fwtest::TypeText(L"文字");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"Ag 内容");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字\r\nAg 内容"; }));
+    // The control has grown with its text: nothing of it is cut off.
+    RECT box = {};
+    GetClientRect(editor_->TextInPlace(), &box);
+    EXPECT_GE(box.bottom, 2 * 22);
+    EXPECT_GE(box.right, 60);
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-two-lines");
+    ClickAt(editor_->ScreenPointOf(300, 200));  // outside: commits, and opens another text there
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->TextInPlaceText().empty(); }));
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    // One mark: a single undo takes all of it back, a redo returns it.
+    const POINT corner = editor_->ScreenPointOf(40, 40);
+    const RECT typed = {corner.x, corner.y, corner.x + 80, corner.y + 60};
+    const fw::ImagePtr withText = ScreenRegion(typed);
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(typed), *withText) > 100; }, 5000));
+    fwtest::PressKeys({VK_CONTROL, 'Y'});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(typed), *withText) == 0; }, 5000));
+
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(40, 40, L"文字\nAg 内容", kMarkBlue)}), 0u);
+    // The second line lies below the first: ink in both bands.
+    EXPECT_GT(DifferencesFrom(png, {}), 0u);
+    size_t firstBand = 0, secondBand = 0;
+    for (int x = 40; x < 120; ++x) {
+        for (int y = 40; y < 40 + 30; ++y) firstBand += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+        for (int y = 72; y < 72 + 24; ++y) secondBand += fwtest::PixelOf(png, x, y) != CaptureAt(x, y);
+    }
+    EXPECT_GT(firstBand, 40u);
+    EXPECT_GT(secondBand, 40u);
+}
+
+// With 选择 a double-click types a text mark again: its text, more lines,
+// saved in its place.
+TEST_F(TextInPlaceE2E, DoubleClickTypesATextMarkAgainAndTheChangeIsSaved) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"文字"));
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() != nullptr; }));
+    EXPECT_EQ(editor_->TextInPlaceText(), L"AB\r\n文字");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::PressKeys({VK_CONTROL, VK_END});
+    fwtest::TypeText(L"内容");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"xy");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"AB\r\n文字内容\r\nxy"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-text-typed-again");
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(60, 50, L"AB\n文字内容\nxy", kMarkRed)}), 0u);
+}
+
+// Esc leaves a mark typed again as it was; a change is one history entry:
+// one undo brings the old text back.
+TEST_F(TextInPlaceE2E, EscKeepsAMarkTypedAgainAndOneUndoTakesAChangeBack) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"CD"));
+    fwtest::PressKeys({'V'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"zz");
+    fwtest::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    ASSERT_TRUE(editor_->Exists());  // Esc ended the typing only
+
+    Sleep(600);  // not taken for the second half of a double-click
+    DoubleClickAt(65, 58);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
+    EXPECT_EQ(editor_->TextInPlaceText(), L"AB\r\nCD");
+    fwtest::PressKeys({VK_CONTROL, 'A'});
+    fwtest::TypeText(L"新");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"新"; }));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_CONTROL, 'Z'});
+    const fwtest::DecodedPng png = SaveAndDecode();
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(60, 50, L"AB\nCD", kMarkRed)}), 0u);
+}
+
+// Text committed empty adds nothing: closing then asks nothing.
+TEST_F(TextInPlaceE2E, EmptyTextCommitsNothing) {
+    OpenEditor();
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(40, 40));
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(StartTextAt(100, 100));
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::PressKeys({VK_RETURN});
+    editor_->Click(fw::EditorRedoId);  // another control takes the keys: the blank text is committed
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !editor_->Exists(); }));
+    EXPECT_EQ(fwtest::FindMessageBox(app_.id(), L"放弃当前标注？", 300), nullptr);
+}
+
+// Zoomed in, the text is typed at the zoomed size on its pixel, and the
+// view may move while it is typed: the mark lands where it was clicked.
+TEST_F(TextInPlaceE2E, TextTypedWhileZoomedLandsOnThePixelClicked) {
+    OpenEditor();
+    const POINT centre = editor_->ScreenPointOf(200, 125);
+    fwtest::MoveMouse(centre.x, centre.y);
+    for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 300 %
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    // Three screen pixels a picture pixel: the pointer lies somewhere on
+    // pixel (200, 125), so 30 and 15 screen pixels off it lies on (190, 120).
+    const POINT at = {centre.x - 30, centre.y - 15};
+    fwtest::PressKeys({'T'});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    ClickAt(at);
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
+    fwtest::TypeText(L"文字");
+    fwtest::PressKeys({VK_RETURN});
+    fwtest::TypeText(L"Ag");
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字\r\nAg"; }));
+    RECT box = {};
+    GetWindowRect(editor_->TextInPlace(), &box);
+    EXPECT_TRUE(box.left >= at.x - 2 && box.left <= at.x) << box.left << " " << at.x;  // the pixel's corner
+    EXPECT_TRUE(box.top >= at.y - 2 && box.top <= at.y) << box.top << " " << at.y;
+    EXPECT_GE(box.bottom - box.top, 2 * 3 * 22);  // two lines at three times the size
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-300");
+    fwtest::MoveMouse(centre.x + 100, centre.y + 60);
+    fwtest::Wheel(-WHEEL_DELTA, true);  // 200 %: the text follows its pixel
+    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"200 %"; }));
+    fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-200");
+    ASSERT_NE(editor_->TextInPlace(), nullptr);
+    fwtest::PressKeys({VK_CONTROL, VK_RETURN});
+    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
+    fwtest::PressKeys({VK_RETURN});
+    const std::vector<std::wstring> shots = app_.WaitForShots(1);
+    ASSERT_EQ(shots.size(), 1u);
+    const fwtest::DecodedPng png = fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
+    ASSERT_EQ(png.hr, S_OK);
+    EXPECT_EQ(DifferencesFrom(png, {TextMark(190, 120, L"文字\nAg", kMarkRed)}), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "capture/pixel_budget.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_window.h"
+#include "editor/editor_zoom.h"
+#include "editor/text_in_place.h"
 #include "output/review_layout.h"
 #include "output/review_window.h"
 #include "pin/pin_window.h"
@@ -60,6 +62,23 @@ protected:
     fw::ImagePtr drawn_;
 };
 
+// A press of the left button (or a double-click) on picture pixel (x, y).
+void PressOnPicture(fw::App& app, int x, int y, UINT message = WM_LBUTTONDOWN) {
+    const HWND editor = app.editor.window;
+    const fw::Image& picture = *app.editor.document->current;
+    const RECT shown = fw::EditorShownRect(app, editor);
+    // The middle of the pixel's shown square, which maps back to it at any zoom.
+    const POINT corner = fw::ImageToClient(shown, picture.width, picture.height, {x, y});
+    const POINT next = fw::ImageToClient(shown, picture.width, picture.height, {x + 1, y + 1});
+    const POINT at = {(corner.x + next.x) / 2, (corner.y + next.y) / 2};
+    SendMessageW(editor, message, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    if (GetCapture() == editor) SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+void ChooseTool(HWND editor, int tool) { SendDlgItemMessageW(editor, fw::EditorToolId, CB_SETCURSEL, tool, 0); }
+
+std::vector<fw::PlacedMark> Marks(const fw::App& app) { return fw::MarksInEffect(*app.editor.document); }
+
 void ExpectOneBoxOwnedBy(const fwtest::MessageBoxWatcher& boxes, const std::wstring& text, HWND owner) {
     const auto seen = boxes.Seen();
     ASSERT_EQ(seen.size(), 1u);
@@ -75,7 +94,6 @@ TEST_F(EditorInProcess, OpensOnTheResultWithThePinsStillHiddenAndTheTaskEndClose
     EXPECT_TRUE(app_.pins.hiddenForCapture);
     EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorWidthId, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorFontSizeId, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(SendDlgItemMessageW(app_.editor.window, fw::EditorTextId, EM_GETLIMITTEXT, 0, 0), 4096);
 
     const HWND window = app_.editor.window;
     fw::EndTask(app_);
@@ -309,7 +327,7 @@ TEST_F(EditorInProcess, ChoosersOfferTheNewerToolsAndAColourOfOnesOwn) {
         int id;
         int x, width;
     } row[] = {{fw::EditorToolId, 10, 110},     {fw::EditorColorId, 128, 120}, {fw::EditorWidthId, 256, 80},
-               {fw::EditorFontSizeId, 344, 100}, {fw::EditorTextId, 452, 160}};
+               {fw::EditorFontSizeId, 344, 100}};
     for (const auto& control : row) {
         RECT r = {};
         GetWindowRect(GetDlgItem(editor, control.id), &r);
@@ -364,6 +382,85 @@ TEST_F(EditorInProcess, TheHintFitsAtEveryDpi) {
         // The picture starts below the hint.
         EXPECT_GE(fw::EditorImageArea(client, dpi).top, label.bottom);
     }
+}
+
+// Typed text becomes one mark with "\n" between its lines at the pressed
+// pixel; empty text adds nothing; typed again, the text changes in one
+// history entry that one undo takes back.
+TEST_F(EditorInProcess, TextTypedInPlaceCommitsOneMarkAndTypedAgainChangesItInOneStep) {
+    fw::OpenEditor(app_, capture_);
+    const HWND editor = app_.editor.window;
+    ASSERT_NE(editor, nullptr);
+    ChooseTool(editor, fw::ToolText);
+    SendDlgItemMessageW(editor, fw::EditorColorId, CB_SETCURSEL, 1, 0);  // 蓝色
+    PressOnPicture(app_, 5, 6);
+    HWND edit = GetDlgItem(editor, fw::kTextInPlaceId);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 4096);
+    SetWindowTextW(edit, L"ab\r\ncd\r\n\r\n");
+    // A press elsewhere with another tool commits it; that click draws nothing.
+    ChooseTool(editor, fw::ToolRectangle);
+    PressOnPicture(app_, 40, 30);
+    EXPECT_EQ(GetDlgItem(editor, fw::kTextInPlaceId), nullptr);
+    EXPECT_EQ(GetFocus(), editor);
+    std::vector<fw::PlacedMark> marks = Marks(app_);
+    ASSERT_EQ(marks.size(), 1u);
+    const fw::Annotation& typed = marks[0].mark;
+    EXPECT_EQ(typed.tool, fw::ToolText);
+    EXPECT_EQ(typed.text, L"ab\ncd");
+    EXPECT_EQ(typed.x0, 5);
+    EXPECT_EQ(typed.y0, 6);
+    EXPECT_EQ(typed.x1, 5);
+    EXPECT_EQ(typed.y1, 6);
+    EXPECT_EQ(typed.color, RGB(30, 100, 240));
+    EXPECT_EQ(typed.fontSize, 22);
+    const uint32_t entries = app_.editor.document->activeCount;
+
+    // Empty, or only blanks: nothing.
+    for (const wchar_t* blank : {L"", L" \r\n\t"}) {
+        ChooseTool(editor, fw::ToolText);
+        PressOnPicture(app_, 30, 20);
+        edit = GetDlgItem(editor, fw::kTextInPlaceId);
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, blank);
+        SendMessageW(editor, WM_COMMAND, fw::EditorRedoId, 0);  // a command commits it first
+        EXPECT_EQ(GetDlgItem(editor, fw::kTextInPlaceId), nullptr);
+        EXPECT_EQ(app_.editor.document->activeCount, entries);
+    }
+
+    // Typed again with 选择: the mark leaves the shown picture meanwhile.
+    ChooseTool(editor, fw::ToolSelect);
+    PressOnPicture(app_, 7, 10, WM_LBUTTONDBLCLK);
+    edit = GetDlgItem(editor, fw::kTextInPlaceId);
+    ASSERT_NE(edit, nullptr);
+    wchar_t shown[64] = {};
+    GetWindowTextW(edit, shown, 64);
+    EXPECT_STREQ(shown, L"ab\r\ncd");
+    ASSERT_TRUE(app_.editor.textInPlace.under);
+    EXPECT_EQ(app_.editor.textInPlace.under->pixels, capture_->pixels);
+    SetWindowTextW(edit, L"xyz");
+    SendMessageW(editor, WM_COMMAND, fw::EditorUndoId, 0);  // commits the change, then undoes it
+    marks = Marks(app_);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].mark.text, L"ab\ncd");
+    EXPECT_EQ(app_.editor.document->activeCount, entries);
+    SendMessageW(editor, WM_COMMAND, fw::EditorRedoId, 0);
+    marks = Marks(app_);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].mark.text, L"xyz");
+    EXPECT_EQ(marks[0].mark.x0, 5);
+    EXPECT_EQ(app_.editor.selected, marks[0].id);
+
+    // Emptied when typed again, the mark goes (one entry, undone in one step).
+    PressOnPicture(app_, 7, 10, WM_LBUTTONDBLCLK);
+    ASSERT_NE(GetDlgItem(editor, fw::kTextInPlaceId), nullptr);
+    SetWindowTextW(GetDlgItem(editor, fw::kTextInPlaceId), L"");
+    PressOnPicture(app_, 50, 40);
+    EXPECT_TRUE(Marks(app_).empty());
+    SendMessageW(editor, WM_COMMAND, fw::EditorUndoId, 0);
+    ASSERT_EQ(Marks(app_).size(), 1u);
+    EXPECT_EQ(Marks(app_)[0].mark.text, L"xyz");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "editor_driving.h"
 
 #include "editor/editor_geometry.h"
+#include "editor/text_in_place.h"
 #include "input.h"
 #include "test_support.h"
 
@@ -109,6 +110,14 @@ HWND EditorWindowView::Focus() const {
     info.cbSize = sizeof(info);
     GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
     return info.hwndFocus;
+}
+
+HWND EditorWindowView::TextInPlace() const { return GetDlgItem(window_, fw::kTextInPlaceId); }
+
+std::wstring EditorWindowView::TextInPlaceText() const {
+    wchar_t text[1024] = {};
+    SendMessageW(TextInPlace(), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 HWND FindMessageBox(DWORD pid, const std::wstring& text, int timeoutMs) {

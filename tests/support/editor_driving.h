@@ -30,6 +30,10 @@ public:
     void Click(int id) const;
     // The control of the editor's thread that has the keyboard focus.
     HWND Focus() const;
+    // The edit control of text typed on the picture, null while none is open.
+    HWND TextInPlace() const;
+    // What it holds (read with WM_GETTEXT, which crosses processes).
+    std::wstring TextInPlaceText() const;
 
 private:
     HWND window_ = nullptr;

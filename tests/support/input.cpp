@@ -98,6 +98,20 @@ void PressKeys(std::initializer_list<WORD> keys) {
     Sleep(15);
 }
 
+void TypeText(const std::wstring& text) {
+    for (const wchar_t c : text) {
+        INPUT in[2] = {};
+        for (INPUT& event : in) {
+            event.type = INPUT_KEYBOARD;
+            event.ki.wScan = c;
+            event.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        Sleep(15);
+    }
+}
+
 void Drag(int fromX, int fromY, int toX, int toY) {
     MoveMouse(fromX, fromY);
     LeftDown();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace fwtest {
 
@@ -19,6 +20,9 @@ void KeyDown(WORD key);
 void KeyUp(WORD key);
 // Presses the keys in order and releases them in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
+// Types text as characters (KEYEVENTF_UNICODE), whatever the keyboard layout
+// or input method: Chinese text arrives as typed through an input method.
+void TypeText(const std::wstring& text);
 // A key pressed at the X server (xdotool's key name, e.g. "BackSpace"), for
 // keys whose synthesized Windows event Wine translates differently. It
 // reaches the Wine window that has the X focus. False when xdotool could not
