@@ -28,6 +28,8 @@ void RegisterWindowClasses(HINSTANCE instance) {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = entry.procedure;
+        // The editor tells double-clicks apart (one applies a crop box).
+        if (entry.procedure == EditorWindowProc) wc.style = CS_DBLCLKS;
         wc.hInstance = instance;
         wc.hIcon = icon;
         wc.hIconSm = icon;

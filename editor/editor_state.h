@@ -8,6 +8,7 @@
 #include "editor/annotation.h"
 #include "editor/annotation_document.h"
 #include "editor/editor_view.h"
+#include "editor/mark_editing.h"
 #include "editor/scaled_picture.h"
 
 namespace fw {
@@ -43,6 +44,9 @@ struct EditorState {
 
     // The button the mouse pressed: its click gives the keys back to the editor.
     HWND pressedButton = nullptr;
+
+    // Handles, restyling, nudges and the crop box.
+    MarkEditing editing;
 };
 
 }  // namespace fw
