@@ -212,7 +212,7 @@ void PaintCrop(const EditorState& editor, HDC dc, const RECT& rect, const RECT& 
         SetBkMode(dc, oldMode);
     }
     RestoreDC(dc, saved);
-    PaintHandles(dc, BoxHandles(box), rect, picture.width, picture.height, dpi);
+    PaintHandles(dc, BoxHandles(box), rect, picture.width, picture.height, clip, dpi);
 }
 
 }  // namespace fw

@@ -139,7 +139,7 @@ void PaintResizedMark(const EditorState& editor, HDC dc, const RECT& rect, int d
     } catch (...) {
     }
     PaintSelectionFrame(dc, rect, ShownBounds(resized, rect, under));
-    PaintHandles(dc, MarkHandles(resized), rect, under.width, under.height, dpi);
+    PaintHandles(dc, MarkHandles(resized), rect, under.width, under.height, rect, dpi);
 }
 
 // The part of a picture larger than its area that shows: only those pixels
@@ -227,7 +227,7 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
         std::vector<PlacedMark> marks;
         if (const Annotation* selected = SelectedMark(editor, marks)) {
             PaintSelectionFrame(dc, rect, ShownBounds(*selected, rect, *picture));
-            PaintHandles(dc, MarkHandles(*selected), rect, picture->width, picture->height, dpi);
+            PaintHandles(dc, MarkHandles(*selected), rect, picture->width, picture->height, rect, dpi);
         }
     }
     PaintCrop(editor, dc, rect, visible, dpi);

@@ -541,6 +541,9 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             EndPaint(window, &paint);
             return true;
         }
+        case WM_SETCURSOR:
+            return LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window &&
+                   SetEditingCursor(app, window, ChosenTool(window));
         case WM_LBUTTONDOWN: OnLeftButtonDown(app, window, lParam); return true;
         case WM_LBUTTONDBLCLK:
             // The second press of a double-click presses again, unless it applies a crop.

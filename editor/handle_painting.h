@@ -13,8 +13,12 @@ namespace fw {
 // Half the side of a handle's square beyond its centre pixel, in screen pixels.
 int HandleHalfSize(int dpi);
 
-// The handles of a picture of width × height shown in rect.
+// The pointer's shape over a handle: the arrows of the way it resizes.
+LPCWSTR HandleCursorName(MarkHandle handle);
+
+// The handles of a picture of width × height shown in rect, cut at clip
+// (the part of the picture that shows: presses beyond it start nothing).
 void PaintHandles(HDC dc, const std::vector<HandlePoint>& handles, const RECT& rect, int32_t width, int32_t height,
-                  int dpi);
+                  const RECT& clip, int dpi);
 
 }  // namespace fw

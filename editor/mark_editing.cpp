@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
+#include "editor/editor_geometry.h"
+#include "editor/handle_painting.h"
 #include "editor/editor_zoom.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
@@ -149,6 +151,31 @@ bool NudgeSelectedMark(App& app, HWND window, WPARAM key) {
     MoveMark(*editor.document, editor.selected, offset.x, offset.y, join);
     editor.editing.nudges = {editor.selected, editor.document->revision};
     Repaint(window);
+    return true;
+}
+
+bool SetEditingCursor(App& app, HWND window, int tool) {
+    EditorState& editor = app.editor;
+    if (!editor.document || PointerHeld(editor)) return false;
+    POINT client;
+    if (!GetCursorPos(&client) || !ScreenToClient(window, &client)) return false;
+    // Presses count only on the picture where it shows.
+    const RECT shown = EditorShownRect(app, window);
+    if (!InsideImageRect(shown, client) || !InsideImageRect(EditorPictureArea(app, window), client)) return false;
+    const Image& picture = *editor.document->current;
+    const POINT p = ClientToImage(shown, picture.width, picture.height, client);
+    MarkHandle handle = HandleNone;
+    bool insideCrop = false;
+    Annotation mark;
+    if (tool == ToolSelect && SelectedMark(editor, &mark)) {
+        handle = HandleAt(MarkHandles(mark), p, HandleTolerance(app, window));
+    } else if (tool == ToolCrop && editor.editing.crop.pending && CropShown(editor)) {
+        const RECT& box = editor.editing.crop.box;
+        handle = HandleAt(BoxHandles(box), p, HandleTolerance(app, window));
+        insideCrop = p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom;
+    }
+    if (handle == HandleNone && !insideCrop) return false;
+    SetCursor(LoadCursorW(nullptr, handle != HandleNone ? HandleCursorName(handle) : IDC_SIZEALL));
     return true;
 }
 

@@ -56,6 +56,11 @@ bool WantsNudgeKey(const EditorState& editor, WPARAM key, bool ctrl);
 // An arrow key: moves the selected mark; true when the key was a nudge.
 bool NudgeSelectedMark(App& app, HWND window, WPARAM key);
 
+// Over a handle of the selected mark (select tool) or of the crop box, or
+// inside the box (crop tool): the pointer shows what a press would do.
+// False when the default pointer stands.
+bool SetEditingCursor(App& app, HWND window, int tool);
+
 // Everything let go (the editor opens or closes).
 void ResetMarkEditing(MarkEditing& editing);
 
