@@ -135,8 +135,9 @@ void PaintResizedMark(const EditorState& editor, HDC dc, const RECT& rect, int d
     const Image& under = *editor.editing.withoutMark;
     const Annotation& resized = editor.editing.resized;
     try {
-        PaintMarkOver(dc, rect, under, resized);
+        PaintResizedMarkOver(dc, rect, under, resized);
     } catch (...) {
+        // Without room for the copy the frame alone shows the new size.
     }
     PaintSelectionFrame(dc, rect, ShownBounds(resized, rect, under));
     PaintHandles(dc, MarkHandles(resized), rect, under.width, under.height, rect, dpi);

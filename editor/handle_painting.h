@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "capture/image.h"
+#include "editor/annotation.h"
 #include "editor/mark_handles.h"
 
 namespace fw {
@@ -20,5 +22,11 @@ LPCWSTR HandleCursorName(MarkHandle handle);
 // (the part of the picture that shows: presses beyond it start nothing).
 void PaintHandles(HDC dc, const std::vector<HandlePoint>& handles, const RECT& rect, int32_t width, int32_t height,
                   const RECT& clip, int dpi);
+
+// A mark whose handle is dragged, drawn as it will be over the picture
+// without it (under, shown in rect): only a part of under around the mark
+// is drawn again. The part grows in steps, so that a drag reuses the
+// drawing surface of the last pointer move. Throws when there is no room.
+void PaintResizedMarkOver(HDC dc, const RECT& rect, const Image& under, const Annotation& mark);
 
 }  // namespace fw

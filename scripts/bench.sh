@@ -57,11 +57,11 @@ for layout in single uhd; do
       END {
         printf "%-24s %10s  %s\n", "measure", "median ms", "ratio to memcpy"
         printf "%-24s %10.2f\n", "memcpy", ms["memcpy"]
-        split("new-picture render-100 commit commit-first-merge undo move-press move-release move delete hit-test", names, " ")
-        for (i = 1; i <= 10; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
-        split("drag-repaint window-drag-repaint window-pen-repaint window-move-pen-repaint window-move-highlighter-repaint picture-change-repaint stretch-per-move", paints, " ")
-        for (i = 1; i <= 7; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
-        printf "targets: drag, pen and move repaints <= 16 ms (one 60 Hz frame), commit, undo, move (press and release) and delete <= 150 ms\n"
+        split("new-picture render-100 commit commit-first-merge undo move-press move-release move delete crop-apply hit-test", names, " ")
+        for (i = 1; i <= 11; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
+        split("drag-repaint window-drag-repaint window-pen-repaint window-move-pen-repaint window-move-highlighter-repaint window-handle-drag-repaint picture-change-repaint stretch-per-move", paints, " ")
+        for (i = 1; i <= 8; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
+        printf "targets: drag, pen, move and handle-drag repaints <= 16 ms (one 60 Hz frame), commit, undo, move (press and release), delete and crop-apply <= 150 ms\n"
       }' "$eout"
     # Memory kept after a task: the real program's private bytes before a
     # task, at its largest while it runs, and 10 s after it ended.
