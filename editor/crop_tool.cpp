@@ -137,7 +137,8 @@ bool CropDoubleClick(App& app, HWND window, POINT p) {
 bool ApplyShownCrop(App& app, HWND window) {
     EditorState& editor = app.editor;
     CropState& crop = editor.editing.crop;
-    if (crop.dragging || !crop.pending || !CropShown(editor)) return false;
+    if (crop.dragging) return true;  // the box is still being drawn: Enter waits for it
+    if (!crop.pending || !CropShown(editor)) return false;
     // The shown copy is made again for the new picture anyway.
     editor.view.Reset();
     CropPicture(*editor.document, crop.box);

@@ -42,7 +42,8 @@ bool FollowCrop(App& app, HWND window, POINT p);
 bool FinishCrop(App& app, HWND window, POINT p);
 // A double-click at picture pixel p: true when it applied the box.
 bool CropDoubleClick(App& app, HWND window, POINT p);
-// Enter: true when a shown box was applied.
+// Enter: true when a shown box was applied, or while one is being drawn
+// (Enter then does nothing).
 bool ApplyShownCrop(App& app, HWND window);
 // Esc: a drag puts the box back as it was; else a shown box goes. True when
 // there was either.
