@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "editor/editor_keys.h"
+#include "editor/mark_editing.h"
 #include "editor/editor_window.h"
 #include "editor/text_in_place.h"
 
@@ -25,6 +26,11 @@ bool EditorChooserDroppedDown(HWND editor) {
     return false;
 }
 
+bool IsEditField(HWND window) {
+    wchar_t name[16] = {};
+    return window && GetClassNameW(window, name, 16) && lstrcmpiW(name, L"Edit") == 0;
+}
+
 // The editor's keys (tools, outputs, undo, delete, Esc) go to the editor
 // itself rather than to its focused control, which would turn letters into a
 // chooser's type-ahead or a character; text typed on the picture keeps every key.
@@ -38,6 +44,12 @@ bool RouteEditorShortcut(const App& app, const MSG& msg) {
     // Enter on a focused button presses that button.
     if (msg.wParam == VK_RETURN && focusId >= EditorUndoId && focusId <= EditorCloseId) return false;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    // Arrow keys nudge a selected mark rather than move through a chooser;
+    // in a text field they stay the field's.
+    if (WantsNudgeKey(app.editor, msg.wParam, ctrl) && !IsEditField(focus)) {
+        SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
+        return true;
+    }
     if (EditorKeyFor(msg.wParam, ctrl, focusId == kTextInPlaceId).action == EditorKeyAction::None) return false;
     SendMessageW(editor, msg.message, msg.wParam, msg.lParam);
     return true;

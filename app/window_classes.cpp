@@ -28,7 +28,9 @@ void RegisterWindowClasses(HINSTANCE instance) {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = entry.procedure;
-        if (entry.procedure == EditorWindowProc) wc.style = CS_DBLCLKS;  // a double-click edits a mark
+        // The editor tells double-clicks apart: one types a text mark again,
+        // one applies a crop box.
+        if (entry.procedure == EditorWindowProc) wc.style = CS_DBLCLKS;
         wc.hInstance = instance;
         wc.hIcon = icon;
         wc.hIconSm = icon;

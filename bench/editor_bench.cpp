@@ -30,6 +30,7 @@
 #include "editor/editor_painting.h"
 #include "editor/editor_view.h"
 #include "editor/editor_window.h"
+#include "editor/mark_handles.h"
 #include "editor/scaled_picture.h"
 
 namespace {
@@ -296,6 +297,34 @@ int wmain(int argc, wchar_t** argv) {
                 app.editor.moving = false;
                 app.editor.selected = 0;
                 app.editor.withoutMoving.reset();
+            }
+
+            // A mosaic's corner handle dragged: the picture without it is
+            // made at the press, each pointer move draws the resized mosaic
+            // over it, computed from what lies under it.
+            for (const fw::PlacedMark& placed : fw::MarksInEffect(*app.editor.document)) {
+                if (placed.mark.tool != fw::ToolMosaic) continue;
+                fw::MarkEditing& editing = app.editor.editing;
+                editing.withoutMark = fw::RenderWithoutMark(*app.editor.document, placed.id);
+                app.editor.selected = placed.id;
+                editing.original = editing.resized = placed.mark;
+                editing.handle = fw::HandleBottomRight;
+                editing.resizing = true;
+                const RECT box = fw::AnnotationBox(placed.mark);
+                auto resize = [&] {
+                    const LONG grow = LONG(step++ % 50) * 8;
+                    editing.resized = fw::ResizedMark(editing.original, fw::HandleBottomRight,
+                                                      {box.right + grow, box.bottom + grow / 2});
+                    InvalidateRect(app.editor.window, nullptr, FALSE);
+                    UpdateWindow(app.editor.window);
+                    GdiFlush();
+                };
+                resize();
+                Report("window-handle-drag-repaint", MedianMs(runs * 5, resize));
+                editing.resizing = false;
+                editing.withoutMark.reset();
+                app.editor.selected = 0;
+                break;
             }
         }
         fw::CloseEditor(app);

@@ -9,6 +9,8 @@
 #include "editor/editor_geometry.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/handle_painting.h"
+#include "editor/mark_editing.h"
 #include "editor/mark_geometry.h"
 
 namespace fw {
@@ -128,6 +130,19 @@ void PaintMovingMark(const EditorState& editor, HDC dc, const RECT& rect) {
     PaintSelectionFrame(dc, rect, ShownBounds(moved, rect, under));
 }
 
+// A mark whose handle is dragged, over the picture without it.
+void PaintResizedMark(const EditorState& editor, HDC dc, const RECT& rect, int dpi) {
+    const Image& under = *editor.editing.withoutMark;
+    const Annotation& resized = editor.editing.resized;
+    try {
+        PaintResizedMarkOver(dc, rect, under, resized);
+    } catch (...) {
+        // Without room for the copy the frame alone shows the new size.
+    }
+    PaintSelectionFrame(dc, rect, ShownBounds(resized, rect, under));
+    PaintHandles(dc, MarkHandles(resized), rect, under.width, under.height, rect, dpi);
+}
+
 // The part of a picture larger than its area that shows: only those pixels
 // are stretched, sharp (nearest pixel) above 100 % so that single pixels
 // can be seen, smoothed below.
@@ -182,7 +197,9 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
         return;
     }
     const bool moving = editor.moving && editor.withoutMoving;
-    const ImagePtr& picture = moving                    ? editor.withoutMoving
+    const bool resizing = editor.editing.resizing && editor.editing.withoutMark;
+    const ImagePtr& picture = moving                     ? editor.withoutMoving
+                              : resizing                 ? editor.editing.withoutMark
                               : editor.textInPlace.under ? editor.textInPlace.under
                                                          : editor.document->current;
     const RECT area = EditorImageArea(client, dpi);
@@ -205,13 +222,17 @@ void PaintEditor(EditorState& editor, HDC dc, const RECT& client, int dpi) {
     }
     if (moving) {
         PaintMovingMark(editor, dc, rect);
+    } else if (resizing) {
+        PaintResizedMark(editor, dc, rect, dpi);
     } else {
         if (editor.dragging) PaintDragPreview(editor, dc, rect);
         std::vector<PlacedMark> marks;
         if (const Annotation* selected = SelectedMark(editor, marks)) {
             PaintSelectionFrame(dc, rect, ShownBounds(*selected, rect, *picture));
+            PaintHandles(dc, MarkHandles(*selected), rect, picture->width, picture->height, rect, dpi);
         }
     }
+    PaintCrop(editor, dc, rect, visible, dpi);
     RestoreDC(dc, saved);
 }
 

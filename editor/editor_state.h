@@ -8,6 +8,7 @@
 #include "editor/annotation.h"
 #include "editor/annotation_document.h"
 #include "editor/editor_view.h"
+#include "editor/mark_editing.h"
 #include "editor/scaled_picture.h"
 #include "editor/text_in_place.h"
 
@@ -47,6 +48,8 @@ struct EditorState {
     HWND pressedButton = nullptr;
 
     TextInPlace textInPlace;  // text being typed on the picture
+    // Handles, restyling, nudges and the crop box.
+    MarkEditing editing;
 };
 
 }  // namespace fw

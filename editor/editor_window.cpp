@@ -20,6 +20,7 @@
 #include "editor/editor_save_as.h"
 #include "editor/editor_view.h"
 #include "editor/editor_zoom.h"
+#include "editor/mark_editing.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
 #include "editor/text_in_place.h"
@@ -175,12 +176,17 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     const POINT point = MappedPoint(app, window, lParam);
     const int tool = ChosenTool(window);
     if (tool == ToolSelect) {
+        if (PressSelectedHandle(app, window, point)) return;
         PressToSelect(app, window, point);
         return;
     }
     if (editor.selected) {
         editor.selected = 0;
         Repaint(window);
+    }
+    if (tool == ToolCrop) {
+        PressCrop(app, window, point);
+        return;
     }
     Annotation& pending = editor.pending;
     pending = Annotation();
@@ -229,6 +235,10 @@ void FollowMove(App& app, POINT point) {
 
 void OnMouseMove(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
+    if (MarkEditingBusy(editor)) {
+        FollowMarkEditing(app, window, MappedPoint(app, window, lParam));
+        return;
+    }
     if (editor.moving) {
         FollowMove(app, MappedPoint(app, window, lParam));
         Repaint(window);
@@ -241,6 +251,10 @@ void OnMouseMove(App& app, HWND window, LPARAM lParam) {
 
 void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     EditorState& editor = app.editor;
+    if (MarkEditingBusy(editor)) {
+        FinishMarkEditing(app, window, MappedPoint(app, window, lParam));
+        return;
+    }
     if (editor.moving) {
         FollowMove(app, MappedPoint(app, window, lParam));
         const POINT offset = editor.moveOffset;
@@ -269,6 +283,15 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     Repaint(window);
 }
 
+// A double-click inside the crop box applies it.
+bool OnCropDoubleClick(App& app, HWND window, LPARAM lParam) {
+    if (!app.editor.document || ChosenTool(window) != ToolCrop ||
+        !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam))) {
+        return false;
+    }
+    return CropDoubleClick(app, window, MappedPoint(app, window, lParam));
+}
+
 void CancelDrag(App& app, HWND window) {
     app.editor.dragging = false;
     ReleaseCapture();
@@ -292,6 +315,7 @@ bool Discard(App& app) {
 // into yellow, the colour people expect of it; any colour chosen stands.
 void OnToolChosen(App& app, HWND window) {
     EditorState& editor = app.editor;
+    CropToolChanged(app, window, ChosenTool(window));
     if (ChosenTool(window) != ToolHighlighter || editor.highlighterChosen) return;
     editor.highlighterChosen = true;
     if (editor.colorChosen) return;
@@ -310,7 +334,7 @@ void ChooseToolByKey(App& app, HWND window, int tool) {
 
 void DeleteSelected(App& app, HWND window) {
     EditorState& editor = app.editor;
-    if (editor.moving || editor.dragging) return;
+    if (editor.moving || editor.dragging || MarkEditingBusy(editor)) return;
     DropStaleSelection(editor);
     if (!editor.selected) return;
     ReleaseViewForRender(editor);
@@ -319,13 +343,16 @@ void DeleteSelected(App& app, HWND window) {
     Repaint(window);
 }
 
-// Esc undoes what is under way first: a move, a drag, a selection; then it closes.
+// Esc undoes what is under way first: a move, a drag, a handle drag or the
+// crop box, a selection; then it closes.
 void OnEscape(App& app, HWND window) {
     EditorState& editor = app.editor;
     if (editor.moving) {
         CancelMove(app, window);
     } else if (editor.dragging) {
         CancelDrag(app, window);
+    } else if (CancelMarkEditing(app, window)) {
+        return;
     } else if (editor.selected) {
         editor.selected = 0;
         Repaint(window);
@@ -336,13 +363,17 @@ void OnEscape(App& app, HWND window) {
 
 // True when the key has a meaning in the editor.
 bool OnKeyDown(App& app, HWND window, WPARAM key) {
+    if (NudgeSelectedMark(app, window, key)) return true;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     const EditorKey meaning = EditorKeyFor(key, ctrl, false);
     switch (meaning.action) {
         case EditorKeyAction::Cancel: OnEscape(app, window); return true;
         case EditorKeyAction::Undo: EditorCommand(app, EditorUndoId); return true;
         case EditorKeyAction::Redo: EditorCommand(app, EditorRedoId); return true;
-        case EditorKeyAction::Save: EditorCommand(app, EditorSaveId); return true;
+        case EditorKeyAction::Save:
+            // A crop box waiting to be applied takes Enter first.
+            if (!ApplyShownCrop(app, window)) EditorCommand(app, EditorSaveId);
+            return true;
         case EditorKeyAction::SaveAs: EditorCommand(app, EditorSaveAsId); return true;
         case EditorKeyAction::Copy: EditorCommand(app, EditorCopyId); return true;
         case EditorKeyAction::Delete: DeleteSelected(app, window); return true;
@@ -377,6 +408,7 @@ void OnColorChosen(App& app, HWND window, int notification) {
     editor.colorChosen = true;
     if (selection != kCustomColorIndex) {
         editor.colorIndex = selection;
+        RestyleSelectedMark(app, window, MarkStyle::Color, ChosenColor(editor, window));
         return;
     }
     if (!editor.colorDialogQueued) {
@@ -416,6 +448,7 @@ void AskCustomColor(App& app, HWND window) {
     SendDlgItemMessageW(window, EditorColorId, CB_INSERTSTRING, kCustomColorIndex,
                         reinterpret_cast<LPARAM>(label.c_str()));
     SendDlgItemMessageW(window, EditorColorId, CB_SETCURSEL, kCustomColorIndex, 0);
+    RestyleSelectedMark(app, window, MarkStyle::Color, editor.customColor);
 }
 
 bool IsEditorButton(int id) { return id >= EditorUndoId && id <= EditorCloseId; }
@@ -440,6 +473,18 @@ void OnButton(App& app, HWND window, int id, HWND button) {
 void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
     if (id == EditorColorId) {
         OnColorChosen(app, window, notification);
+        return;
+    }
+    if (id == EditorWidthId || id == EditorFontSizeId) {
+        const bool dropped = SendDlgItemMessageW(window, id, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        if (notification != CBN_SELENDOK && (notification != CBN_SELCHANGE || dropped)) return;
+        const int selection = Selection(window, id);
+        if (selection < 0) return;
+        if (id == EditorWidthId) {
+            RestyleSelectedMark(app, window, MarkStyle::Width, ChoiceValue(kAnnotationWidths, selection));
+        } else {
+            RestyleSelectedMark(app, window, MarkStyle::FontSize, ChoiceValue(kAnnotationFontSizes, selection));
+        }
         return;
     }
     if (id == EditorToolId) {
@@ -487,14 +532,21 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             EndPaint(window, &paint);
             return true;
         }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: OnLeftButtonDown(app, window, lParam); return true;
+        case WM_SETCURSOR:
+            return LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window &&
+                   SetEditingCursor(app, window, ChosenTool(window));
+        case WM_LBUTTONDOWN: OnLeftButtonDown(app, window, lParam); return true;
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double-click presses again, unless it applies a crop.
+            if (!OnCropDoubleClick(app, window, lParam)) OnLeftButtonDown(app, window, lParam);
+            return true;
         case WM_MOUSEMOVE: OnMouseMove(app, window, lParam); return true;
         case WM_LBUTTONUP: OnLeftButtonUp(app, window, lParam); return true;
         case WM_CAPTURECHANGED:
             // Losing the mouse puts a moving mark back where it was.
             app.editor.dragging = false;
             if (app.editor.moving) CancelMove(app, window);
+            DropMarkEditingDrag(app, window);
             Repaint(window);
             return true;
         case WM_DESTROY:
@@ -505,6 +557,7 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             app.editor.dragging = false;
             app.editor.moving = false;
             app.editor.withoutMoving.reset();
+            ResetMarkEditing(app.editor.editing);
             app.editor.view.Reset();
             return false;
         default: return false;
@@ -557,6 +610,7 @@ void OpenEditor(App& app, const ImagePtr& image) {
         app.editor.pressedButton = nullptr;
         app.editor.viewport = EditorView();
         app.editor.panning = false;
+        ResetMarkEditing(app.editor.editing);
         CreateEditorControls(app, window);
         // The controls were made for the system DPI; the monitor may have another.
         const int dpi = WindowDpi(app, window);
@@ -584,6 +638,7 @@ void CloseEditor(App& app) {
     app.editor.moving = false;
     app.editor.selected = 0;
     app.editor.withoutMoving.reset();
+    ResetMarkEditing(app.editor.editing);
     if (window) DestroyWindow(window);
     app.editor.document.reset();
     app.editor.view.Reset();
@@ -614,17 +669,19 @@ void EditorCommand(App& app, int id) {
         // While the button is held for a drag or a move, the history stays
         // as the gesture found it: its release commits against that.
         case EditorUndoId:
-            if (editor.dragging || editor.moving) break;
+            if (editor.dragging || editor.moving || MarkEditingBusy(editor)) break;
             ReleaseViewForRender(editor);
             Undo(*editor.document);
             DropStaleSelection(editor);
+            ShowEditorZoom(app, editor.window);  // an undone crop changes the picture's size
             Repaint(editor.window);
             break;
         case EditorRedoId:
-            if (editor.dragging || editor.moving) break;
+            if (editor.dragging || editor.moving || MarkEditingBusy(editor)) break;
             ReleaseViewForRender(editor);
             Redo(*editor.document);
             DropStaleSelection(editor);
+            ShowEditorZoom(app, editor.window);
             Repaint(editor.window);
             break;
         case EditorSaveId:

@@ -59,11 +59,11 @@ for layout in single uhd; do
         printf "%-24s %10.2f\n", "memcpy", ms["memcpy"]
         split("new-picture render-100 commit commit-first-merge undo move-press move-release move delete hit-test crop-apply blur-commit-1000", names, " ")
         for (i = 1; i <= 12; i++) printf "%-24s %10.2f  %.2fx memcpy\n", names[i], ms[names[i]], ms[names[i]] / ms["memcpy"]
-        split("drag-repaint window-drag-repaint window-pen-repaint window-move-pen-repaint window-move-highlighter-repaint picture-change-repaint stretch-per-move", paints, " ")
-        for (i = 1; i <= 7; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
-        split("pan-repaint-12.5% zoom-step-repaint-12.5% pan-repaint-100% zoom-step-repaint-100% pan-repaint-800% zoom-step-repaint-800% window-handle-repaint", views, " ")
-        for (i = 1; i <= 7; i++) if (views[i] in ms) printf "%-24s %10.2f\n", views[i], ms[views[i]]
-        printf "targets: drag, pen, move, handle, pan and zoom-step repaints <= 16 ms (one 60 Hz frame), commit, undo, move (press and release) and delete <= 150 ms, crop-apply and blur-commit-1000 (1000 x 1000 at radius 26) <= 150 ms\n"
+        split("drag-repaint window-drag-repaint window-pen-repaint window-move-pen-repaint window-move-highlighter-repaint window-handle-drag-repaint picture-change-repaint stretch-per-move", paints, " ")
+        for (i = 1; i <= 8; i++) printf "%-24s %10.2f\n", paints[i], ms[paints[i]]
+        split("pan-repaint-12.5% zoom-step-repaint-12.5% pan-repaint-100% zoom-step-repaint-100% pan-repaint-800% zoom-step-repaint-800%", views, " ")
+        for (i = 1; i <= 6; i++) printf "%-24s %10.2f\n", views[i], ms[views[i]]
+        printf "targets: drag, pen, move, handle-drag, pan and zoom-step repaints <= 16 ms (one 60 Hz frame), commit, undo, move (press and release) and delete <= 150 ms, crop-apply and blur-commit-1000 (1000 x 1000 at radius 26) <= 150 ms\n"
       }' "$eout"
     # Memory kept after a task: the real program's private bytes before a
     # task, at its largest while it runs, and 10 s after it ended.
