@@ -315,9 +315,9 @@ TEST_F(EditorInProcess, ChoosersOfferTheNewerToolsAndAColourOfOnesOwn) {
     const HWND editor = app_.editor.window;
     ASSERT_NE(editor, nullptr);
     const wchar_t* tools[] = {L"矩形", L"箭头", L"文字", L"马赛克", L"实色遮挡", L"椭圆",
-                              L"直线", L"画笔", L"荧光笔", L"序号", L"选择"};
-    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorToolId, CB_GETCOUNT, 0, 0), 11);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(ComboItem(editor, fw::EditorToolId, i), tools[i]);
+                              L"直线", L"画笔", L"荧光笔", L"序号", L"选择", L"裁剪", L"模糊"};
+    ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorToolId, CB_GETCOUNT, 0, 0), 13);
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(ComboItem(editor, fw::EditorToolId, i), tools[i]);
     ASSERT_EQ(SendDlgItemMessageW(editor, fw::EditorColorId, CB_GETCOUNT, 0, 0), 7);
     EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 5), L"黄色");
     EXPECT_EQ(ComboItem(editor, fw::EditorColorId, 6), L"自定义…");

@@ -113,6 +113,8 @@ Press ParseKeys(std::wstring text) {
         {L"F2", {VK_F2}},        {L"F3", {VK_F3}},         {L"F4", {VK_F4}},
         {L"方向键", {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}},
         {L"Arrows", {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}},
+        {L"=", {VK_OEM_PLUS}},   {L"-", {VK_OEM_MINUS}},   {L"0", {'0'}},
+        {L"1", {'1'}},
     };
     if (text.size() == 1 && text[0] >= L'A' && text[0] <= L'Z') {
         press.keys = {static_cast<WPARAM>(text[0])};
@@ -188,6 +190,13 @@ const std::map<std::wstring, EditorPromise>& EditorActions() {
         {L"荧光笔", {EA::Tool, 8}},        {L"highlighter", {EA::Tool, 8}},
         {L"序号", {EA::Tool, 9}},          {L"numbered marker", {EA::Tool, 9}},
         {L"选择", {EA::Tool, 10}},         {L"select", {EA::Tool, 10}},
+        {L"裁剪", {EA::Tool, 11}},         {L"crop", {EA::Tool, 11}},
+        {L"模糊", {EA::Tool, 12}},         {L"blur", {EA::Tool, 12}},
+        {L"放大（Ctrl+滚轮同样，以指针处为中心）", {EA::ZoomIn}},
+        {L"zoom in (Ctrl+wheel too, around the pointer)", {EA::ZoomIn}},
+        {L"缩小", {EA::ZoomOut}},          {L"zoom out", {EA::ZoomOut}},
+        {L"适合窗口", {EA::ZoomFit}},      {L"fit the window", {EA::ZoomFit}},
+        {L"100 %", {EA::Zoom100}},
         {L"删除选中的标注", {EA::Delete}}, {L"delete the selected mark", {EA::Delete}},
         {L"撤销", {EA::Undo}},             {L"undo", {EA::Undo}},
         {L"重做", {EA::Redo}},             {L"redo", {EA::Redo}},
@@ -287,8 +296,9 @@ TEST_F(PackageReadme, EditorKeysDoWhatTheTextSays) {
             if (got.action == EA::Tool) tools.insert(got.tool);
             actions.insert(got.action);
         }
-        EXPECT_EQ(tools.size(), 11u) << "every tool has its letter listed";
-        for (const EA a : {EA::Cancel, EA::Undo, EA::Redo, EA::Save, EA::SaveAs, EA::Copy, EA::Delete}) {
+        EXPECT_EQ(tools.size(), 13u) << "every tool has its letter listed";
+        for (const EA a : {EA::Cancel, EA::Undo, EA::Redo, EA::Save, EA::SaveAs, EA::Copy, EA::Delete, EA::ZoomIn,
+                           EA::ZoomOut, EA::ZoomFit, EA::Zoom100}) {
             EXPECT_TRUE(actions.count(a)) << "editor action " << static_cast<int>(a) << " is not documented";
         }
     }
