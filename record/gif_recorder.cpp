@@ -77,6 +77,7 @@ std::unique_ptr<GifRecordingFile> EndRecordingPhase(App& app) {
     const bool wasRunning = r.running;
     CloseRecordWindows(app);
     if (wasRunning && app.escRegistered && UnregisterHotKey(app.host, HOTKEY_ID_CANCEL)) app.escRegistered = false;
+    if (r.stopKeyRegistered) UnregisterHotKey(app.host, HOTKEY_ID_RECORD_STOP);
     std::unique_ptr<GifRecordingFile> file = std::move(r.file);
     r = RecordState{};
     return file;
@@ -117,6 +118,9 @@ void StartRecording(App& app) {
         r.running = true;
         DwmFlush();  // the overlay must be off the screen before the first read
         if (!app.escRegistered) app.escRegistered = RegisterHotKey(app.host, HOTKEY_ID_CANCEL, MOD_NOREPEAT, VK_ESCAPE);
+        // G started it from the selection; G again stops it. Without repeats, a
+        // G still held from the start does not stop it at once.
+        r.stopKeyRegistered = RegisterHotKey(app.host, HOTKEY_ID_RECORD_STOP, MOD_NOREPEAT, 'G') != FALSE;
         r.clock.Start(Now());
         OpenRecordWindows(app);
         OnRecordTick(app);  // the first frame shows the area as it was when recording began
@@ -157,6 +161,12 @@ void OnRecordTick(App& app) {
         if (frame) r.file->Offer(std::move(frame), elapsed);
     }
     UpdateStatus(app);
+}
+
+void OnRecordStopKey(App& app) {
+    // A press queued behind the recording's end finds none: it must not start another.
+    if (!app.record.running) return;
+    DispatchCommand(app, CommandRecord, nullptr);
 }
 
 void OnRecordControlButton(App& app, int button) {

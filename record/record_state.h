@@ -30,6 +30,7 @@ struct RecordState {
     std::unique_ptr<DibSurface> read;
     std::unique_ptr<GifRecordingFile> file;
     bool asking = false;             // the give-up question is open
+    bool stopKeyRegistered = false;  // G is held as a global hotkey that stops and saves
 };
 
 }  // namespace fw
