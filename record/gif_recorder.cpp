@@ -32,7 +32,8 @@ uint32_t ValidFps(int32_t fps) { return fps == 10 || fps == 20 || fps == 30 ? ui
 uint32_t ValidSeconds(int32_t seconds) { return seconds >= 5 && seconds <= 600 ? uint32_t(seconds) : 60u; }
 
 // One read of the area into a new image charged to the pixel budget, the
-// cursor drawn in when the settings ask for it.
+// cursor drawn in when the settings ask for it; null when the screen could
+// not be read this time (a secure desktop, a display being switched).
 ImagePtr ReadFrame(App& app) {
     RecordState& r = app.record;
     const PixelRect& a = r.area;
@@ -44,13 +45,15 @@ ImagePtr ReadFrame(App& app) {
         DwmFlush();
     }
     HDC screen = GetDC(nullptr);
-    if (!screen) throw std::runtime_error("GetDC");
-    const BOOL copied =
-        BitBlt(r.read->dc(), 0, 0, r.read->width(), r.read->height(), screen, a.left, a.top, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
+    BOOL copied = FALSE;
+    if (screen) {
+        copied = BitBlt(r.read->dc(), 0, 0, r.read->width(), r.read->height(), screen, a.left, a.top,
+                        SRCCOPY | CAPTUREBLT);
+        ReleaseDC(nullptr, screen);
+        GdiFlush();
+    }
     if (hide) ShowWindow(r.control, SW_SHOWNOACTIVATE);
-    if (!copied) throw std::runtime_error("BitBlt");
+    if (!copied) return nullptr;
     ImagePtr image = CreateImage(r.read->width(), r.read->height());
     std::memcpy(image->pixels.data(), r.read->bits(), image->pixels.size());
     ForceOpaque(image->pixels.data(), image->pixels.size() / 4);
@@ -93,6 +96,7 @@ void StartRecording(App& app) {
     app.lastRegionRecorded = true;  // the last region stays what it was
     r.periodMs = 1000 / ValidFps(app.taskConfig.RecordFps);
     r.limitMs = ValidSeconds(app.taskConfig.RecordSeconds) * 1000;
+    r.ticks = FrameTicks(r.periodMs);
     CloseOverlay(app);
     GetLocalTime(&app.captureTime);
     try {
@@ -149,16 +153,22 @@ void OnRecordTick(App& app) {
         EndTask(app);
         return;
     }
-    if (r.file->QueueFull()) {
+    const FrameTick tick = r.ticks.Next(elapsed);
+    if (tick.missed > 0) r.file->CountDropped(tick.missed);
+    if (tick.read && r.file->QueueFull()) {
         r.file->CountDropped();  // the encoder is behind: this frame is not read at all
-    } else {
+    } else if (tick.read) {
         ImagePtr frame;
         try {
             frame = ReadFrame(app);
         } catch (const std::bad_alloc&) {
-            r.file->CountDropped();  // the pixel budget is full for now
+            // The pixel budget is full for now.
         }
-        if (frame) r.file->Offer(std::move(frame), elapsed);
+        if (frame) {
+            r.file->Offer(std::move(frame), elapsed);
+        } else {
+            r.file->CountDropped();
+        }
     }
     UpdateStatus(app);
 }
@@ -203,6 +213,7 @@ void OnRecordEscape(App& app) {
         const bool yes = AskYesNo(L"放弃本次录制？", r.control);
         if (app.taskSequence != sequence || !app.record.running) return;
         app.record.asking = false;
+        app.record.ticks.Restart();  // no frame was read while the question was open, on purpose
         if (!yes) return;
     }
     DiscardRecording(app);
