@@ -20,6 +20,7 @@
 #include "capture/image.h"
 #include "record/colour_palette.h"
 #include "record/frame_difference.h"
+#include "record/frame_pool.h"
 #include "record/frame_ticks.h"
 #include "record/gif_frame_encoder.h"
 #include "record/gif_lzw.h"
@@ -84,11 +85,12 @@ double FrameMs(int frames, fw::ImagePtr (*make)(int), bool withRead) {
     surface.create(kWidth, kHeight);
     std::vector<uint8_t> out;
     fw::GifFrameEncoder encoder(kWidth, kHeight, out);
+    fw::FramePool pool(kWidth, kHeight, 11);
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         if (withRead) ReadScreen(surface);
-        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        fw::ImagePtr frame = pool.Take();
         // The read's pixels are replaced by the prepared content: the copy costs the same.
         std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
         encoder.AddFrame(frame, uint32_t(i) * kPeriodMs, out);
@@ -114,9 +116,10 @@ Stages StageMs(int frames, fw::ImagePtr (*make)(int)) {
     fw::ImagePtr previous;
     fw::IndexedPixels indexed;
     std::vector<uint8_t> out;
+    fw::FramePool pool(kWidth, kHeight, 11);
     for (int i = 0; i < frames; ++i) {
         auto start = Clock::now();
-        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        fw::ImagePtr frame = pool.Take();
         std::memcpy(frame->pixels.data(), surface.bits(), frame->pixels.size());
         total.copy += Ms(start);
         frame = content[size_t(i) % content.size()];
@@ -178,6 +181,7 @@ RealTime InRealTime(int frames) {
     fw::DibSurface surface;
     surface.create(kWidth, kHeight);
     fw::GifRecordingFile file(kWidth, kHeight, folder, 1);
+    fw::FramePool pool(kWidth, kHeight, fw::FrameQueueCapacity(uint64_t(kWidth) * kHeight * 4) + 3);
     RealTime result;
     fw::FrameTicks ticks(kPeriodMs);
     const uint32_t endMs = uint32_t(frames) * kPeriodMs;
@@ -196,7 +200,7 @@ RealTime InRealTime(int frames) {
             continue;
         }
         ReadScreen(surface);
-        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        fw::ImagePtr frame = pool.Take();
         std::memcpy(frame->pixels.data(), content[size_t(result.read) % content.size()]->pixels.data(),
                     frame->pixels.size());
         file.Offer(frame, uint32_t(Ms(start)));

@@ -15,6 +15,7 @@
 #include "capture/pixel_ops.h"
 #include "output/path_utils.h"
 #include "output/save_job.h"
+#include "record/frame_queue.h"
 #include "record/gif_clipboard.h"
 #include "record/record_text.h"
 #include "record/record_windows.h"
@@ -54,7 +55,7 @@ ImagePtr ReadFrame(App& app) {
     }
     if (hide) ShowWindow(r.control, SW_SHOWNOACTIVATE);
     if (!copied) return nullptr;
-    ImagePtr image = CreateImage(r.read->width(), r.read->height());
+    ImagePtr image = r.frames.Take();
     std::memcpy(image->pixels.data(), r.read->bits(), image->pixels.size());
     ForceOpaque(image->pixels.data(), image->pixels.size() / 4);
     if (app.taskConfig.IncludeCursor) {
@@ -118,6 +119,9 @@ void StartRecording(App& app) {
         ShowInfo(L"无法在保存目录中创建 GIF 文件。请检查保存目录后重试。");
         return;
     }
+    // The queue's frames, the one being encoded, the one it is compared with and the one being read.
+    r.frames = FramePool(static_cast<int32_t>(r.area.Width()), static_cast<int32_t>(r.area.Height()),
+                         FrameQueueCapacity(uint64_t(r.area.Width()) * uint64_t(r.area.Height()) * 4) + 3);
     try {
         r.running = true;
         DwmFlush();  // the overlay must be off the screen before the first read

@@ -11,6 +11,7 @@
 #include "capture/pixel_budget.h"
 #include "com_test.h"
 #include "config/file_name_pattern.h"
+#include "record/frame_pool.h"
 #include "record/frame_queue.h"
 #include "record/frame_ticks.h"
 #include "record/gif_recording_file.h"
@@ -95,6 +96,29 @@ TEST(FrameTicks, ReadsOncePerPeriodAndCountsPeriodsWithoutARead) {
         EXPECT_EQ(reads, c.reads) << c.name;
         EXPECT_EQ(missed, c.missed) << c.name;
     }
+}
+
+TEST(FramePool, HandsOutOnlyFramesNobodyElseHoldsAndKeepsAtMostItsNumber) {
+    fw::FramePool pool(4, 3, 2);
+    fw::ImagePtr a = pool.Take();
+    fw::ImagePtr b = pool.Take();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->width, 4);
+    EXPECT_EQ(a->height, 3);
+    fw::Image* const first = a.get();
+    a.reset();  // the encoder let it go
+    fw::ImagePtr c = pool.Take();
+    EXPECT_EQ(c.get(), first) << "used again";
+    // Both kept frames are held: a new one.
+    fw::ImagePtr d = pool.Take();
+    EXPECT_NE(d, b);
+    EXPECT_NE(d, c);
+    fw::Image* const second = b.get();
+    b.reset();
+    fw::ImagePtr e = pool.Take();
+    EXPECT_EQ(e.get(), second);
+    EXPECT_NE(e, d);
 }
 
 TEST(RecordText, StatusLineAndSize) {
