@@ -116,7 +116,7 @@ TEST_F(RecordE2E, ThreeColoursAreRecordedExactlyInOrderForOneSecondEach) {
     HWND control = BeginRecording(app);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Frames(control) >= 3; }));
-    fwtest::SaveScreenshotIfAsked(L"record-control-96dpi");
+    fwtest::SaveScreenshotIfAsked(L"record-control-and-frame");
     PostMessageW(colours_, WM_APP, 0, 0);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Text(colours_) == L"blue"; }));
     const int framesAtBlue = Frames(control);
