@@ -14,6 +14,7 @@ constexpr UINT_PTR TIMER_TRAY_RETRY = 13;
 constexpr UINT_PTR TIMER_SAVE_POLL = 14;
 
 constexpr int HOTKEY_ID_CANCEL = 99;
+constexpr int HOTKEY_ID_RECORD_STOP = 98;  // G while a recording runs
 constexpr UINT kTrayIconId = 1;
 
 enum HostCommand : int {

@@ -10,6 +10,7 @@
 #include "app/tray_icon.h"
 #include "output/clipboard_action.h"
 #include "output/save_job.h"
+#include "record/gif_recorder.h"
 #include "ui/settings_window.h"
 
 namespace fw {
@@ -51,6 +52,8 @@ bool HandleHostMessage(App& app, HWND window, UINT message, WPARAM wParam, LPARA
         case WM_HOTKEY:
             if (wParam == static_cast<WPARAM>(HOTKEY_ID_CANCEL)) {
                 OnCancelHotkey(app);
+            } else if (wParam == static_cast<WPARAM>(HOTKEY_ID_RECORD_STOP)) {
+                OnRecordStopKey(app);
             } else if (app.hotkeys) {
                 if (const auto action = app.hotkeys->ActionForHotkeyId(wParam)) {
                     DispatchCommand(app, CommandForHotkeyAction(*action), CaptureTargetWindow(app));

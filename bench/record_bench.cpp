@@ -18,7 +18,12 @@
 #include "bench_timing.h"
 #include "capture/dib_surface.h"
 #include "capture/image.h"
+#include "record/colour_palette.h"
+#include "record/frame_difference.h"
+#include "record/frame_pool.h"
+#include "record/frame_ticks.h"
 #include "record/gif_frame_encoder.h"
+#include "record/gif_lzw.h"
 #include "record/gif_recording_file.h"
 
 namespace {
@@ -80,11 +85,12 @@ double FrameMs(int frames, fw::ImagePtr (*make)(int), bool withRead) {
     surface.create(kWidth, kHeight);
     std::vector<uint8_t> out;
     fw::GifFrameEncoder encoder(kWidth, kHeight, out);
+    fw::FramePool pool(kWidth, kHeight, 11);
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         if (withRead) ReadScreen(surface);
-        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
+        fw::ImagePtr frame = pool.Take();
         // The read's pixels are replaced by the prepared content: the copy costs the same.
         std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
         encoder.AddFrame(frame, uint32_t(i) * kPeriodMs, out);
@@ -92,6 +98,58 @@ double FrameMs(int frames, fw::ImagePtr (*make)(int), bool withRead) {
         total += Ms(start);
     }
     return total / frames;
+}
+
+// The encoder's stages one by one over the same frames as above: the copy of
+// a read into a frame of its own, the comparison with the frame before, the
+// palette indices (exact or median cut and dithering) and the LZW coding.
+struct Stages {
+    double copy = 0, compare = 0, palette = 0, lzw = 0;
+};
+Stages StageMs(int frames, fw::ImagePtr (*make)(int)) {
+    std::vector<fw::ImagePtr> content;
+    for (int i = 0; i < 8; ++i) content.push_back(make(i));
+    fw::DibSurface surface;
+    surface.create(kWidth, kHeight);
+    std::memcpy(surface.bits(), content[0]->pixels.data(), content[0]->pixels.size());
+    Stages total;
+    fw::ImagePtr previous;
+    fw::IndexedPixels indexed;
+    std::vector<uint8_t> out;
+    fw::FramePool pool(kWidth, kHeight, 11);
+    for (int i = 0; i < frames; ++i) {
+        auto start = Clock::now();
+        fw::ImagePtr frame = pool.Take();
+        std::memcpy(frame->pixels.data(), surface.bits(), frame->pixels.size());
+        total.copy += Ms(start);
+        frame = content[size_t(i) % content.size()];
+        start = Clock::now();
+        const fw::PixelRect changed = previous ? fw::ChangedRect(*previous, *frame) : fw::PixelRect{0, 0, kWidth, kHeight};
+        total.compare += Ms(start);
+        previous = frame;
+        if (changed.Empty()) continue;
+        start = Clock::now();
+        fw::IndexPixels(*frame, changed, indexed);
+        total.palette += Ms(start);
+        start = Clock::now();
+        fw::AppendLzwImageData(out, indexed.indices.data(), indexed.indices.size(),
+                               fw::LzwMinimumCodeSize(indexed.palette.size()));
+        total.lzw += Ms(start);
+        out.clear();
+    }
+    total.copy /= frames;
+    total.compare /= frames;
+    total.palette /= frames;
+    total.lzw /= frames;
+    return total;
+}
+
+void ReportStages(const char* content, const Stages& s) {
+    const std::string prefix = std::string("record_stage_") + content + "_";
+    fwbench::Report((prefix + "copy").c_str(), s.copy);
+    fwbench::Report((prefix + "compare").c_str(), s.compare);
+    fwbench::Report((prefix + "palette").c_str(), s.palette);
+    fwbench::Report((prefix + "lzw").c_str(), s.lzw);
 }
 
 double UnchangingBytes(int frames) {
@@ -107,10 +165,10 @@ double UnchangingBytes(int frames) {
     return double(out.size());
 }
 
-// A recording paced as the timer paces it, photo-like content, through the
-// bounded queue and the worker: how many frames were read and how many the
-// queue had to drop. A tick that comes when the next is already due is lost
-// as a timer loses it.
+// A recording paced as the program's timer paces it (twice a frame period),
+// photo-like content, through the bounded queue and the worker: how many
+// frames were read and how many were dropped, because the queue was full or
+// because a whole frame period went by without a read.
 struct RealTime {
     int read = 0;
     uint32_t dropped = 0;
@@ -123,18 +181,28 @@ RealTime InRealTime(int frames) {
     fw::DibSurface surface;
     surface.create(kWidth, kHeight);
     fw::GifRecordingFile file(kWidth, kHeight, folder, 1);
+    fw::FramePool pool(kWidth, kHeight, fw::FrameQueueCapacity(uint64_t(kWidth) * kHeight * 4) + 3);
     RealTime result;
+    fw::FrameTicks ticks(kPeriodMs);
+    const uint32_t endMs = uint32_t(frames) * kPeriodMs;
     const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        while (Ms(start) < double(i) * kPeriodMs) Sleep(1);
-        if (Ms(start) >= double(i + 1) * kPeriodMs) continue;
+    for (uint32_t due = 0;; due += ticks.TimerMs()) {
+        while (Ms(start) < double(due)) Sleep(1);
+        const uint32_t now = uint32_t(Ms(start));
+        if (now >= endMs) break;
+        // A timer that could not fire in time fires once, late, not once for every interval missed.
+        if (now > due + ticks.TimerMs()) due = now;
+        const fw::FrameTick tick = ticks.Next(now);
+        if (tick.missed > 0) file.CountDropped(tick.missed);
+        if (!tick.read) continue;
         if (file.QueueFull()) {
             file.CountDropped();
             continue;
         }
         ReadScreen(surface);
-        fw::ImagePtr frame = fw::CreateImage(kWidth, kHeight);
-        std::memcpy(frame->pixels.data(), content[size_t(i) % content.size()]->pixels.data(), frame->pixels.size());
+        fw::ImagePtr frame = pool.Take();
+        std::memcpy(frame->pixels.data(), content[size_t(result.read) % content.size()]->pixels.data(),
+                    frame->pixels.size());
         file.Offer(frame, uint32_t(Ms(start)));
         ++result.read;
     }
@@ -154,6 +222,8 @@ int wmain(int argc, wchar_t** argv) {
     fwbench::Report("record_encode_800x600_photo", FrameMs(frames, PhotoFrame, false));
     fwbench::Report("record_frame_800x600_interface", FrameMs(frames, InterfaceFrame, true));
     fwbench::Report("record_frame_800x600_photo", FrameMs(frames, PhotoFrame, true));
+    ReportStages("interface", StageMs(frames, InterfaceFrame));
+    ReportStages("photo", StageMs(frames, PhotoFrame));
     std::printf("record_10s_unchanging_800x600_bytes\t%.0f\n", UnchangingBytes(frames));
     const RealTime real = InRealTime(frames);
     std::printf("record_10s_photo_frames_read\t%d\n", real.read);

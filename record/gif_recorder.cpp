@@ -15,6 +15,7 @@
 #include "capture/pixel_ops.h"
 #include "output/path_utils.h"
 #include "output/save_job.h"
+#include "record/frame_queue.h"
 #include "record/gif_clipboard.h"
 #include "record/record_text.h"
 #include "record/record_windows.h"
@@ -32,7 +33,8 @@ uint32_t ValidFps(int32_t fps) { return fps == 10 || fps == 20 || fps == 30 ? ui
 uint32_t ValidSeconds(int32_t seconds) { return seconds >= 5 && seconds <= 600 ? uint32_t(seconds) : 60u; }
 
 // One read of the area into a new image charged to the pixel budget, the
-// cursor drawn in when the settings ask for it.
+// cursor drawn in when the settings ask for it; null when the screen could
+// not be read this time (a secure desktop, a display being switched).
 ImagePtr ReadFrame(App& app) {
     RecordState& r = app.record;
     const PixelRect& a = r.area;
@@ -44,14 +46,16 @@ ImagePtr ReadFrame(App& app) {
         DwmFlush();
     }
     HDC screen = GetDC(nullptr);
-    if (!screen) throw std::runtime_error("GetDC");
-    const BOOL copied =
-        BitBlt(r.read->dc(), 0, 0, r.read->width(), r.read->height(), screen, a.left, a.top, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
+    BOOL copied = FALSE;
+    if (screen) {
+        copied = BitBlt(r.read->dc(), 0, 0, r.read->width(), r.read->height(), screen, a.left, a.top,
+                        SRCCOPY | CAPTUREBLT);
+        ReleaseDC(nullptr, screen);
+        GdiFlush();
+    }
     if (hide) ShowWindow(r.control, SW_SHOWNOACTIVATE);
-    if (!copied) throw std::runtime_error("BitBlt");
-    ImagePtr image = CreateImage(r.read->width(), r.read->height());
+    if (!copied) return nullptr;
+    ImagePtr image = r.frames.Take();
     std::memcpy(image->pixels.data(), r.read->bits(), image->pixels.size());
     ForceOpaque(image->pixels.data(), image->pixels.size() / 4);
     if (app.taskConfig.IncludeCursor) {
@@ -77,6 +81,7 @@ std::unique_ptr<GifRecordingFile> EndRecordingPhase(App& app) {
     const bool wasRunning = r.running;
     CloseRecordWindows(app);
     if (wasRunning && app.escRegistered && UnregisterHotKey(app.host, HOTKEY_ID_CANCEL)) app.escRegistered = false;
+    if (r.stopKeyRegistered) UnregisterHotKey(app.host, HOTKEY_ID_RECORD_STOP);
     std::unique_ptr<GifRecordingFile> file = std::move(r.file);
     r = RecordState{};
     return file;
@@ -92,6 +97,7 @@ void StartRecording(App& app) {
     app.lastRegionRecorded = true;  // the last region stays what it was
     r.periodMs = 1000 / ValidFps(app.taskConfig.RecordFps);
     r.limitMs = ValidSeconds(app.taskConfig.RecordSeconds) * 1000;
+    r.ticks = FrameTicks(r.periodMs);
     CloseOverlay(app);
     GetLocalTime(&app.captureTime);
     try {
@@ -113,10 +119,16 @@ void StartRecording(App& app) {
         ShowInfo(L"无法在保存目录中创建 GIF 文件。请检查保存目录后重试。");
         return;
     }
+    // The queue's frames, the one being encoded, the one it is compared with and the one being read.
+    r.frames = FramePool(static_cast<int32_t>(r.area.Width()), static_cast<int32_t>(r.area.Height()),
+                         FrameQueueCapacity(uint64_t(r.area.Width()) * uint64_t(r.area.Height()) * 4) + 3);
     try {
         r.running = true;
         DwmFlush();  // the overlay must be off the screen before the first read
         if (!app.escRegistered) app.escRegistered = RegisterHotKey(app.host, HOTKEY_ID_CANCEL, MOD_NOREPEAT, VK_ESCAPE);
+        // G started it from the selection; G again stops it. Without repeats, a
+        // G still held from the start does not stop it at once.
+        r.stopKeyRegistered = RegisterHotKey(app.host, HOTKEY_ID_RECORD_STOP, MOD_NOREPEAT, 'G') != FALSE;
         r.clock.Start(Now());
         OpenRecordWindows(app);
         OnRecordTick(app);  // the first frame shows the area as it was when recording began
@@ -145,18 +157,30 @@ void OnRecordTick(App& app) {
         EndTask(app);
         return;
     }
-    if (r.file->QueueFull()) {
+    const FrameTick tick = r.ticks.Next(elapsed);
+    if (tick.missed > 0) r.file->CountDropped(tick.missed);
+    if (tick.read && r.file->QueueFull()) {
         r.file->CountDropped();  // the encoder is behind: this frame is not read at all
-    } else {
+    } else if (tick.read) {
         ImagePtr frame;
         try {
             frame = ReadFrame(app);
         } catch (const std::bad_alloc&) {
-            r.file->CountDropped();  // the pixel budget is full for now
+            // The pixel budget is full for now.
         }
-        if (frame) r.file->Offer(std::move(frame), elapsed);
+        if (frame) {
+            r.file->Offer(std::move(frame), elapsed);
+        } else {
+            r.file->CountDropped();
+        }
     }
     UpdateStatus(app);
+}
+
+void OnRecordStopKey(App& app) {
+    // A press queued behind the recording's end finds none: it must not start another.
+    if (!app.record.running) return;
+    DispatchCommand(app, CommandRecord, nullptr);
 }
 
 void OnRecordControlButton(App& app, int button) {
@@ -193,6 +217,7 @@ void OnRecordEscape(App& app) {
         const bool yes = AskYesNo(L"放弃本次录制？", r.control);
         if (app.taskSequence != sequence || !app.record.running) return;
         app.record.asking = false;
+        app.record.ticks.Restart();  // no frame was read while the question was open, on purpose
         if (!yes) return;
     }
     DiscardRecording(app);

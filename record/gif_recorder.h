@@ -14,6 +14,9 @@ void StartRecording(App& app);
 void OnRecordTick(App& app);
 // 暂停/继续, 停止 or 取消 in the control window (RecordControlButton).
 void OnRecordControlButton(App& app, int button);
+// G while recording (held as a global hotkey): stops and saves, as command
+// 1041 does.
+void OnRecordStopKey(App& app);
 // The global Esc: cancels, after asking when more than 3 s were recorded.
 void OnRecordEscape(App& app);
 // Ends a running recording and saves what was recorded; harmless when none

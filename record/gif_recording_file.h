@@ -34,7 +34,7 @@ public:
     bool QueueFull() const { return queue_.Full(); }
     // Hands a frame to the worker; false when it was dropped (and counted).
     bool Offer(ImagePtr frame, uint32_t timeMs);
-    void CountDropped() { dropped_.fetch_add(1, std::memory_order_relaxed); }
+    void CountDropped(uint32_t frames = 1) { dropped_.fetch_add(frames, std::memory_order_relaxed); }
 
     // Encodes what still waits, ends the file with the last image shown until
     // endMs and closes it. False when anything could not be written.

@@ -136,7 +136,24 @@ void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vecto
     const size_t width = size_t(rect.Width());
     indices.resize(width * size_t(rect.Height()));
     // The nearest palette entry for each 15-bit colour, found on first use
-    // from the bin's centre, so that it depends on the bin alone.
+    // from the bin's centre, so that it depends on the bin alone. Equal
+    // distances go to the lowest index. The entries are searched outwards
+    // from the centre's green, which weighs most, and the search on a side
+    // ends where green alone is farther than the best found. The entry the
+    // pixel before took is tried first: near colours lie side by side, and a
+    // close first guess ends the search early.
+    struct Entry {
+        int g, r, b, index;
+    };
+    std::vector<Entry> byIndex;
+    byIndex.reserve(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) {
+        byIndex.push_back({int(palette[i] >> 8 & 0xFF), int(palette[i] >> 16 & 0xFF), int(palette[i] & 0xFF), int(i)});
+    }
+    std::vector<Entry> byGreen = byIndex;
+    uint8_t previous = 0;
+    std::sort(byGreen.begin(), byGreen.end(),
+              [](const Entry& a, const Entry& b) { return a.g != b.g ? a.g < b.g : a.index < b.index; });
     std::vector<int16_t> nearest(kBins, -1);
     auto lookup = [&](int r, int g, int b) -> uint8_t {
         const size_t bin = BinOf(r >> 3, g >> 3, b >> 3);
@@ -144,19 +161,29 @@ void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vecto
             const int cr = (r & ~7) | 4, cg = (g & ~7) | 4, cb = (b & ~7) | 4;
             int best = 0;
             int bestDistance = 0x7FFFFFFF;
-            for (size_t i = 0; i < palette.size(); ++i) {
-                const int dr = int(palette[i] >> 16 & 0xFF) - cr;
-                const int dg = int(palette[i] >> 8 & 0xFF) - cg;
-                const int db = int(palette[i] & 0xFF) - cb;
+            auto consider = [&](const Entry& e) {
+                const int dr = e.r - cr, dg = e.g - cg, db = e.b - cb;
                 const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-                if (d < bestDistance) {
+                if (d < bestDistance || (d == bestDistance && e.index < best)) {
                     bestDistance = d;
-                    best = int(i);
+                    best = e.index;
                 }
+            };
+            if (!byIndex.empty()) consider(byIndex[previous]);
+            const auto start = std::lower_bound(byGreen.begin(), byGreen.end(), cg,
+                                                [](const Entry& e, int green) { return e.g < green; });
+            for (auto it = start; it != byGreen.end() && 4 * (it->g - cg) * (it->g - cg) <= bestDistance; ++it) {
+                consider(*it);
+            }
+            for (auto it = start; it != byGreen.begin();) {
+                --it;
+                if (4 * (it->g - cg) * (it->g - cg) > bestDistance) break;
+                consider(*it);
             }
             nearest[bin] = int16_t(best);
         }
-        return uint8_t(nearest[bin]);
+        previous = uint8_t(nearest[bin]);
+        return previous;
     };
 
     // Errors in sixteenths, one guard column on each side.
@@ -173,14 +200,20 @@ void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vecto
             const uint8_t index = lookup(r, g, b);
             *target++ = index;
             const uint32_t c = palette[index];
-            const std::array<int32_t, 3> error{r - int(c >> 16 & 0xFF), g - int(c >> 8 & 0xFF), b - int(c & 0xFF)};
+            const int32_t er = r - int(c >> 16 & 0xFF), eg = g - int(c >> 8 & 0xFF), eb = b - int(c & 0xFF);
             int32_t* down = &next[(x + 1) * 3];
-            for (size_t k = 0; k < 3; ++k) {
-                e[3 + k] += error[k] * 7;
-                down[ptrdiff_t(k) - 3] += error[k] * 3;
-                down[k] += error[k] * 5;
-                down[k + 3] += error[k];
-            }
+            e[3] += er * 7;
+            e[4] += eg * 7;
+            e[5] += eb * 7;
+            down[-3] += er * 3;
+            down[-2] += eg * 3;
+            down[-1] += eb * 3;
+            down[0] += er * 5;
+            down[1] += eg * 5;
+            down[2] += eb * 5;
+            down[3] += er;
+            down[4] += eg;
+            down[5] += eb;
         }
         current.swap(next);
     }

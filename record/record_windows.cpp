@@ -185,7 +185,7 @@ void OpenRecordWindows(App& app) {
     SetWindowPos(control, HWND_TOPMOST, place.rect.left, place.rect.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOACTIVATE);
     ShowWindow(control, SW_SHOWNOACTIVATE);
-    if (!SetTimer(control, kRecordFrameTimer, r.periodMs, nullptr)) throw std::runtime_error("record window");
+    if (!SetTimer(control, kRecordFrameTimer, r.ticks.TimerMs(), nullptr)) throw std::runtime_error("record window");
 }
 
 void CloseRecordWindows(App& app) {

@@ -16,7 +16,7 @@ constexpr const wchar_t* kRecordFrameClass = L"FernwickRecordFrame";
 constexpr UINT_PTR kRecordFrameTimer = 1;
 
 // Creates and shows both windows and starts the frame timer at
-// app.record.periodMs. Throws "record window" on failure.
+// app.record.ticks' interval. Throws "record window" on failure.
 void OpenRecordWindows(App& app);
 void CloseRecordWindows(App& app);
 void ShowRecordStatus(App& app, const std::wstring& text);

@@ -116,7 +116,7 @@ TEST_F(RecordE2E, ThreeColoursAreRecordedExactlyInOrderForOneSecondEach) {
     HWND control = BeginRecording(app);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Frames(control) >= 3; }));
-    fwtest::SaveScreenshotIfAsked(L"record-control-96dpi");
+    fwtest::SaveScreenshotIfAsked(L"record-control-and-frame");
     PostMessageW(colours_, WM_APP, 0, 0);
     EXPECT_TRUE(fwtest::WaitFor([&] { return Text(colours_) == L"blue"; }));
     const int framesAtBlue = Frames(control);
@@ -145,6 +145,34 @@ TEST_F(RecordE2E, ThreeColoursAreRecordedExactlyInOrderForOneSecondEach) {
     EXPECT_NEAR(runs[2].hundredths, 100, 7) << Describe(runs);
 }
 
+TEST_F(RecordE2E, GInARegionSelectionStartsAndGAgainStopsAndSaves) {
+    FernwickInstance app;
+    ASSERT_TRUE(ShowColours());
+    ASSERT_TRUE(Start(app));
+    ASSERT_EQ(fwtest::HotkeyRegistrationError('G', 0), 0u);
+    PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+    fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+    fwtest::PressKeys({'G'});
+    HWND control = fwtest::FindTopWindow(L"FernwickRecordControl", nullptr, app.id());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(fwtest::HotkeyRegistrationError('G', 0), 1409u) << "G is held while recording";
+    // The G that started it does not stop it: a press must come after.
+    EXPECT_TRUE(fwtest::WaitFor([&] { return Frames(control) >= 3; }));
+    EXPECT_TRUE(IsWindow(control));
+    EXPECT_TRUE(Gifs(app).empty());
+
+    fwtest::PressKeys({'G'});
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(fwtest::WaitFor([&] { return (names = Gifs(app)).size() == 1; }));
+    EXPECT_EQ(names[0], L"gif_200x150.gif");
+    EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindow(control); }));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError('G', 0), 0u) << "G is given back";
+    const fwtest::DecodedGif gif = fwtest::ReadGifWithWic(fwtest::ReadFileBytes(app.ShotsFolder() + L"\\" + names[0]));
+    ASSERT_EQ(gif.hr, S_OK);
+    EXPECT_FALSE(gif.images.empty());
+}
+
 TEST_F(RecordE2E, EscWithinThreeSecondsSavesNothingAndAsksNothing) {
     FernwickInstance app;
     ASSERT_TRUE(ShowColours());
@@ -156,6 +184,7 @@ TEST_F(RecordE2E, EscWithinThreeSecondsSavesNothingAndAsksNothing) {
     EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindow(control); }));
     EXPECT_EQ(fwtest::FindTopWindow(L"#32770", nullptr, app.id(), 500), nullptr);
     EXPECT_TRUE(fwtest::ListFiles(app.ShotsFolder()).empty());
+    EXPECT_EQ(fwtest::HotkeyRegistrationError('G', 0), 0u) << "a cancel gives G back";
     // The task is over: the command starts a new selection.
     PostMessageW(app.host(), WM_COMMAND, 1041, 0);
     EXPECT_TRUE(fwtest::WaitForOverlayInput(app.id()));
@@ -174,6 +203,7 @@ TEST_F(RecordE2E, ReachingTheLongestDurationStopsAndSaves) {
     std::vector<std::wstring> names;
     ASSERT_TRUE(fwtest::WaitFor([&] { return (names = Gifs(app)).size() == 1; }, 20000));
     EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindow(control); }));
+    EXPECT_EQ(fwtest::HotkeyRegistrationError('G', 0), 0u) << "stopping by itself gives G back";
     const fwtest::DecodedGif gif = fwtest::ReadGifWithWic(fwtest::ReadFileBytes(app.ShotsFolder() + L"\\" + names[0]));
     ASSERT_EQ(gif.hr, S_OK);
     int total = 0;

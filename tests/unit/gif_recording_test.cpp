@@ -6,11 +6,14 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "capture/pixel_budget.h"
 #include "com_test.h"
 #include "config/file_name_pattern.h"
+#include "record/frame_pool.h"
 #include "record/frame_queue.h"
+#include "record/frame_ticks.h"
 #include "record/gif_recording_file.h"
 #include "record/record_text.h"
 #include "record/recording_clock.h"
@@ -47,6 +50,75 @@ TEST(RecordingClock, PausesAreLeftOutAndTickWrapsDoNotMatter) {
         EXPECT_EQ(clock.Elapsed(c.now), c.expected) << c.start << " " << c.now;
         EXPECT_EQ(clock.Paused(), c.pauseAt != 0 && c.resumeAt == 0);
     }
+}
+
+// Ticks of the frame timer at given recorded times: how many read a frame and
+// how many frame periods went by without a read (counted as dropped).
+TEST(FrameTicks, ReadsOncePerPeriodAndCountsPeriodsWithoutARead) {
+    constexpr uint32_t kRestart = 0xFFFFFFFFu;  // the give-up question was answered No here
+    auto every = [](uint32_t microseconds, uint32_t until) {
+        std::vector<uint32_t> times;
+        for (uint64_t t = 0; t / 1000 <= until; t += microseconds) times.push_back(uint32_t(t / 1000));
+        return times;
+    };
+    struct Case {
+        const char* name;
+        uint32_t periodMs;
+        std::vector<uint32_t> times;
+        uint32_t reads, missed;
+    };
+    const Case cases[] = {
+        {"on time, twice a period", 66, {0, 33, 66, 99, 132}, 3, 0},
+        // Windows rounds a 33 ms timer up to three system ticks: still one read in every period.
+        {"10 s of a timer rounded up to 46.9 ms", 66, every(46875, 10000), 10000 / 66 + 1, 0},
+        // A timer of a whole period rounded up to 78 ms leaves a period empty now and then.
+        {"10 s of ticks 78.1 ms apart", 66, every(78125, 10000), 129, 23},
+        {"one tick late by three periods", 66, {0, 33, 66, 99, 300, 330}, 4, 2},
+        {"a tick exactly at the end of a skipped period", 100, {0, 50, 100, 300}, 3, 1},
+        {"ticks within one period read once", 33, {0, 10, 20, 32}, 1, 0},
+        {"nothing held back on purpose counts", 66, {0, 66, kRestart, 400, 433, 470}, 4, 0},
+        {"counting goes on after the question", 66, {0, kRestart, 400, 600}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        fw::FrameTicks ticks(c.periodMs);
+        EXPECT_EQ(ticks.TimerMs(), c.periodMs / 2) << c.name;
+        uint32_t reads = 0, missed = 0;
+        for (const uint32_t t : c.times) {
+            if (t == kRestart) {
+                ticks.Restart();
+                continue;
+            }
+            const fw::FrameTick tick = ticks.Next(t);
+            reads += tick.read ? 1 : 0;
+            missed += tick.missed;
+            EXPECT_TRUE(tick.read || tick.missed == 0) << c.name << " at " << t;
+        }
+        EXPECT_EQ(reads, c.reads) << c.name;
+        EXPECT_EQ(missed, c.missed) << c.name;
+    }
+}
+
+TEST(FramePool, HandsOutOnlyFramesNobodyElseHoldsAndKeepsAtMostItsNumber) {
+    fw::FramePool pool(4, 3, 2);
+    fw::ImagePtr a = pool.Take();
+    fw::ImagePtr b = pool.Take();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->width, 4);
+    EXPECT_EQ(a->height, 3);
+    fw::Image* const first = a.get();
+    a.reset();  // the encoder let it go
+    fw::ImagePtr c = pool.Take();
+    EXPECT_EQ(c.get(), first) << "used again";
+    // Both kept frames are held: a new one.
+    fw::ImagePtr d = pool.Take();
+    EXPECT_NE(d, b);
+    EXPECT_NE(d, c);
+    fw::Image* const second = b.get();
+    b.reset();
+    fw::ImagePtr e = pool.Take();
+    EXPECT_EQ(e.get(), second);
+    EXPECT_NE(e, d);
 }
 
 TEST(RecordText, StatusLineAndSize) {
