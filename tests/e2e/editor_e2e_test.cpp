@@ -20,6 +20,7 @@
 #include "editor/editor_window.h"
 #include "ui/settings_window.h"
 #include "editor_driving.h"
+#include "editor_session.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "output/png_file_publish.h"
@@ -37,8 +38,8 @@ using fwtest::FernwickInstance;
 
 // The pattern is hidden once it is captured: the editor opens over it, in
 // the middle of the screen.
-constexpr RECT kPattern = {1000, 150, 1600, 550};
-constexpr RECT kRegion = {1050, 200, 1450, 450};
+constexpr RECT kPattern = fwtest::kEditorPattern;
+constexpr RECT kRegion = fwtest::kEditorRegion;
 constexpr int kWidth = kRegion.right - kRegion.left;
 constexpr int kHeight = kRegion.bottom - kRegion.top;
 
@@ -52,55 +53,7 @@ constexpr uint32_t kMarkBlue = RGB(30, 100, 240);
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-class EditorE2E : public ::testing::Test {
-protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override {
-        editor_.reset();
-        app_.Stop();
-        CoUninitialize();
-    }
-
-    // A region of the pattern selected in the overlay, then E.
-    void OpenEditor(const fw::Config& config = fw::Config()) {
-        ASSERT_TRUE(app_.StartWith(config));
-        PostMessageW(app_.host(), WM_COMMAND, 1000, 0);
-        ASSERT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
-        fwtest::DragOnOverlay(kRegion.left, kRegion.top, kRegion.right, kRegion.bottom);
-        fwtest::PressKeys({'E'});
-        editor_ = std::make_unique<EditorWindowView>(app_.id(), kWidth, kHeight);
-        ASSERT_TRUE(editor_->Exists());
-        // The capture is taken: the (topmost) pattern would lie over the
-        // editor, which opens in the middle of the screen.
-        ShowWindow(pattern_.hwnd(), SW_HIDE);
-        fwtest::WaitFor([&] { return !GetUpdateRect(editor_->window(), nullptr, FALSE); });
-    }
-
-    uint32_t CaptureAt(int x, int y) const { return pattern_.ExpectedAt(kRegion.left + x, kRegion.top + y); }
-
-    fwtest::DecodedPng SaveAndDecode() {
-        editor_->Click(fw::EditorSaveId);
-        const std::vector<std::wstring> shots = app_.WaitForShots(1);
-        if (shots.size() != 1) return {};
-        return fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
-    }
-
-    // Pixels that are not the capture outside box, nor colour inside it.
-    size_t Mismatches(const fwtest::DecodedPng& png, const RECT& box, uint32_t colour) const {
-        size_t wrong = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                wrong += fwtest::PixelOf(png, x, y) != (Inside(box, x, y) ? colour : CaptureAt(x, y));
-            }
-        }
-        return wrong;
-    }
-
-    const fwtest::PatternWindow pattern_{kPattern.left, kPattern.top, kPattern.right - kPattern.left,
-                                         kPattern.bottom - kPattern.top};
-    FernwickInstance app_;
-    std::unique_ptr<EditorWindowView> editor_;
-};
+class EditorE2E : public fwtest::EditorSession {};
 
 // What the screen shows at a point, as 0xAARRGGBB.
 uint32_t ScreenPixel(POINT p) {
@@ -809,14 +762,7 @@ TEST_F(EditorE2E, UndoAndRedoWaitWhileAMarkIsDrawnOrMoved) {
 
     const fwtest::DecodedPng png = SaveAndDecode();
     ASSERT_EQ(png.hr, S_OK);
-    size_t wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool boxed = Inside({40, 30, 140, 90}, x, y) || Inside({200, 100, 300, 180}, x, y);
-            wrong += fwtest::PixelOf(png, x, y) != (boxed ? kRed : CaptureAt(x, y));
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(Mismatches(png, {RECT{40, 30, 140, 90}, RECT{200, 100, 300, 180}}, kRed), 0u);
 }
 
 // A rectangle moved past the picture's corner is cut there, not drawn with

@@ -12,6 +12,7 @@
 
 #include "editor/editor_window.h"
 #include "editor_driving.h"
+#include "editor_session.h"
 #include "fernwick_process.h"
 #include "input.h"
 #include "overlay_driving.h"
@@ -26,61 +27,15 @@ namespace {
 using fwtest::EditorWindowView;
 using fwtest::FernwickInstance;
 
-constexpr RECT kPattern = {1000, 150, 1600, 550};
-constexpr RECT kRegion = {1050, 200, 1450, 450};
+constexpr RECT kRegion = fwtest::kEditorRegion;
 constexpr int kWidth = kRegion.right - kRegion.left;
 constexpr int kHeight = kRegion.bottom - kRegion.top;
 
 constexpr uint32_t kRed = 0xFFEB2D2Du;
 constexpr uint32_t kBlue = 0xFF1E64F0u;
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-class EditorHandlesE2E : public ::testing::Test {
+class EditorHandlesE2E : public fwtest::EditorSession {
 protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override {
-        editor_.reset();
-        app_.Stop();
-        CoUninitialize();
-    }
-
-    void OpenEditor() {
-        ASSERT_TRUE(app_.StartWith(fw::Config()));
-        PostMessageW(app_.host(), WM_COMMAND, 1000, 0);
-        ASSERT_TRUE(fwtest::WaitForOverlayInput(app_.id()));
-        fwtest::DragOnOverlay(kRegion.left, kRegion.top, kRegion.right, kRegion.bottom);
-        fwtest::PressKeys({'E'});
-        editor_ = std::make_unique<EditorWindowView>(app_.id(), kWidth, kHeight);
-        ASSERT_TRUE(editor_->Exists());
-        ShowWindow(pattern_.hwnd(), SW_HIDE);
-        fwtest::WaitFor([&] { return !GetUpdateRect(editor_->window(), nullptr, FALSE); });
-    }
-
-    uint32_t CaptureAt(int x, int y) const { return pattern_.ExpectedAt(kRegion.left + x, kRegion.top + y); }
-
-    // Enter saves (no crop box waits); the one file written, decoded.
-    fwtest::DecodedPng SaveByEnter() {
-        fwtest::PressKeys({VK_RETURN});
-        const std::vector<std::wstring> shots = app_.WaitForShots(1);
-        if (shots.size() != 1) return {};
-        return fwtest::ReadPngWithWic(app_.ShotsFolder() + L"\\" + shots[0]);
-    }
-
-    // Pixels of a png that is the capture from (originX, originY) on that are
-    // not the capture outside box, nor colour inside it.
-    size_t Mismatches(const fwtest::DecodedPng& png, const RECT& box, uint32_t colour, int originX = 0,
-                      int originY = 0) const {
-        size_t wrong = 0;
-        for (int y = 0; y < int(png.height); ++y) {
-            for (int x = 0; x < int(png.width); ++x) {
-                wrong += fwtest::PixelOf(png, x, y) !=
-                         (Inside(box, x, y) ? colour : CaptureAt(originX + x, originY + y));
-            }
-        }
-        return wrong;
-    }
-
     // Ctrl+wheel notches over picture pixel (x, y), a look, and back to 100 %.
     void LookZoomedAt(int x, int y, int notches, const wchar_t* shot) {
         const POINT at = editor_->ScreenPointOf(x, y);
@@ -105,10 +60,6 @@ protected:
         Click(editor_->ScreenPointOf(x, y));
     }
 
-    const fwtest::PatternWindow pattern_{kPattern.left, kPattern.top, kPattern.right - kPattern.left,
-                                         kPattern.bottom - kPattern.top};
-    FernwickInstance app_;
-    std::unique_ptr<EditorWindowView> editor_;
 };
 
 // A corner handle drags the box larger, a handle dragged past the opposite
@@ -174,14 +125,7 @@ TEST_F(EditorHandlesE2E, AColourChosenForASelectedMarkRecoloursIt) {
     editor_->DragImage(200, 120, 260, 170);
     const fwtest::DecodedPng png = SaveByEnter();
     ASSERT_EQ(png.hr, S_OK);
-    size_t wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool marked = Inside({40, 30, 140, 90}, x, y) || Inside({200, 120, 260, 170}, x, y);
-            wrong += fwtest::PixelOf(png, x, y) != (marked ? kBlue : CaptureAt(x, y));
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(Mismatches(png, {RECT{40, 30, 140, 90}, RECT{200, 120, 260, 170}}, kBlue), 0u);
 }
 
 // Three arrow presses and a Shift+arrow are one history step; arrow keys
