@@ -1,5 +1,7 @@
 // What the overlay draws, read back from the screen while it is up.
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <windows.h>
 
 #include <cstdio>
@@ -62,10 +64,19 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
     const fwtest::PatternWindow pattern(200, 150, 900, 600);
     FernwickInstance app;
     ASSERT_TRUE(app.StartWith(fw::Config()));
+    // Over the pattern, outside the selection made below. The pointer is
+    // moved until the overlay shows it there: a single move made as the
+    // overlay opens may reach the window that was under the pointer before.
+    const POINT cursor = {700, 300};
+    // The X pointer goes there first, so that no X event the overlay's
+    // windows cause puts Wine's pointer back where the X one was.
+    fwtest::MoveXPointer(cursor.x, cursor.y);
+    ASSERT_TRUE(fwtest::WaitFor([&] {
+        POINT at = {};
+        return GetCursorPos(&at) && at.x == cursor.x && at.y == cursor.y;
+    }));
     PostMessageW(app.host(), WM_COMMAND, 1000, 0);
-    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
-    const POINT cursor = {700, 300};  // over the pattern, outside the selection made below
-    fwtest::MoveMouse(cursor.x, cursor.y);
+    ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id(), cursor.x, cursor.y));
     // Let the last move's repaint land.
     ASSERT_TRUE(fwtest::WaitFor([&] { return ScreenPixel(cursor.x + 24 + 65, cursor.y + 30 + 40) == Rgb(255, 70, 70); }));
 
@@ -73,19 +84,7 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
     // magnifier 28 pixels down: the 13 x 13 pixels around the cursor ten
     // times enlarged, framed by one pixel that contrasts with them.
     const int px = cursor.x + 24, py = cursor.y + 30;
-    const fw::ImagePtr magnifier = ReadScreen({px - 1, py + 27, px + 131, py + 159});
-    size_t wrong = 0;
     uint64_t brightness = 0;
-    for (int y = 0; y < 130; ++y) {
-        for (int x = 0; x < 130; ++x) {
-            if (x == 65 || y == 65) {
-                wrong += magnifier->PixelAt(x + 1, y + 1) != Rgb(255, 70, 70);  // the cross-hair
-                continue;
-            }
-            wrong += magnifier->PixelAt(x + 1, y + 1) != pattern.ExpectedAt(cursor.x - 6 + x / 10, cursor.y - 6 + y / 10);
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
     for (int y = 0; y < 13; ++y) {
         for (int x = 0; x < 13; ++x) {
             const uint32_t p = pattern.ExpectedAt(cursor.x - 6 + x, cursor.y - 6 + y);
@@ -93,13 +92,29 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
         }
     }
     const uint32_t border = brightness >= uint64_t(128) * 1000 * 169 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
-    size_t borderWrong = 0;
-    for (int i = 0; i < 132; ++i) {
-        borderWrong += magnifier->PixelAt(i, 0) != border;
-        borderWrong += magnifier->PixelAt(i, 131) != border;
-        borderWrong += magnifier->PixelAt(0, i) != border;
-        borderWrong += magnifier->PixelAt(131, i) != border;
-    }
+    // The wrong pixels inside the magnifier and on its frame. The panel may
+    // first show a pointer position passed on the way: the last one is waited for.
+    const auto magnifierWrong = [&] {
+        const fw::ImagePtr magnifier = ReadScreen({px - 1, py + 27, px + 131, py + 159});
+        std::pair<size_t, size_t> wrong = {0, 0};
+        for (int y = 0; y < 130; ++y) {
+            for (int x = 0; x < 130; ++x) {
+                const uint32_t expected = x == 65 || y == 65 ? Rgb(255, 70, 70)  // the cross-hair
+                                                             : pattern.ExpectedAt(cursor.x - 6 + x / 10, cursor.y - 6 + y / 10);
+                wrong.first += magnifier->PixelAt(x + 1, y + 1) != expected;
+            }
+        }
+        for (int i = 0; i < 132; ++i) {
+            wrong.second += magnifier->PixelAt(i, 0) != border;
+            wrong.second += magnifier->PixelAt(i, 131) != border;
+            wrong.second += magnifier->PixelAt(0, i) != border;
+            wrong.second += magnifier->PixelAt(131, i) != border;
+        }
+        return wrong;
+    };
+    fwtest::WaitFor([&] { return magnifierWrong() == std::pair<size_t, size_t>(0, 0); });
+    const auto [wrong, borderWrong] = magnifierWrong();
+    EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(borderWrong, 0u);
 
     // The colour line names the frozen, undimmed pixel under the cursor.
@@ -109,12 +124,16 @@ TEST(OverlayPaintingE2E, DimmedBackgroundBrightSelectionFramePanelAndMagnifier) 
              (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF);
     fwtest::SaveScreenshotIfAsked(L"overlay_waiting");
     // Its first row carries the magnifier's frame.
-    const fw::ImagePtr line = ReadScreen({px, py + 159, px + 300, py + 186});
-    EXPECT_EQ(fwtest::Mismatches(*line, {0, 0, 300, 27}, [&](int x, int y) {
-                  static const fw::ImagePtr reference = ReferenceColourLine(text);
-                  return reference->PixelAt(x, y + 1);
-              }),
-              0u);
+    // The line may land a moment after the magnifier: it is waited for.
+    const auto lineMismatches = [&] {
+        const fw::ImagePtr line = ReadScreen({px, py + 159, px + 300, py + 186});
+        return fwtest::Mismatches(*line, {0, 0, 300, 27}, [&](int x, int y) {
+            static const fw::ImagePtr reference = ReferenceColourLine(text);
+            return reference->PixelAt(x, y + 1);
+        });
+    };
+    fwtest::WaitFor([&] { return lineMismatches() == 0; });
+    EXPECT_EQ(lineMismatches(), 0u);
 
     fwtest::DragOnOverlay(300, 250, 500, 400);
     fwtest::MoveMouse(cursor.x, cursor.y);

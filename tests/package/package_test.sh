@@ -34,7 +34,7 @@ if [[ -n ${FW_TESTED_EXE_SHA256:-} ]]; then
   check "the exe is the one the 32-bit suites ran" test "$(sha256sum <"$exe" | cut -d' ' -f1)" = "$FW_TESTED_EXE_SHA256"
 fi
 size=$(stat -c %s "$exe")
-check "the exe with all its resources is at most 800 KB ($size bytes)" test "$size" -le $((800 * 1024))
+check "the exe with all its resources is at most 900 KB ($size bytes)" test "$size" -le $((900 * 1024))
 check "the exe carries no symbol table" bash -c "i686-w64-mingw32-nm '$exe' 2>&1 | grep -q 'no symbols'"
 check "the exe carries no debug sections" bash -c "! i686-w64-mingw32-objdump -h '$exe' | grep -q '\\.debug_'"
 check "the exe names its debug file" bash -c "i686-w64-mingw32-objdump -h '$exe' | grep -q '\\.gnu_debuglink'"

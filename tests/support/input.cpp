@@ -121,10 +121,11 @@ void Drag(int fromX, int fromY, int toX, int toY) {
     LeftUp();
 }
 
-bool PressXKey(const wchar_t* keyName) {
-    // Wine runs a Unix program given by its path, but hands back no process
-    // to wait for; the caller waits for the key's effect instead.
-    std::wstring command = L"xdotool key " + std::wstring(keyName);
+namespace {
+
+// Wine runs a Unix program given by its path, but hands back no process to
+// wait for; the caller waits for the effect instead.
+bool RunXdotool(std::wstring command) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -138,6 +139,14 @@ bool PressXKey(const wchar_t* keyName) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return ended && code == 0;
+}
+
+}  // namespace
+
+bool PressXKey(const wchar_t* keyName) { return RunXdotool(L"xdotool key " + std::wstring(keyName)); }
+
+bool MoveXPointer(int x, int y) {
+    return RunXdotool(L"xdotool mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y));
 }
 
 }  // namespace fwtest

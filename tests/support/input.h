@@ -28,6 +28,12 @@ void TypeText(const std::wstring& text);
 // reaches the Wine window that has the X focus. False when xdotool could not
 // be started or, where it can be waited for, did not end cleanly.
 bool PressXKey(const wchar_t* keyName);
+// Moves the X server's own pointer (xdotool mousemove). Wine takes the
+// pointer's place from the next X event it gets (a window mapped or
+// unmapped under it, for one), so a test that must keep the pointer where
+// SendInput put it moves this one there too. False when xdotool could not
+// be started; the caller waits for the effect.
+bool MoveXPointer(int x, int y);
 // A drag with the left button through a few intermediate points.
 void Drag(int fromX, int fromY, int toX, int toY);
 
