@@ -199,20 +199,8 @@ void PaintCrop(const EditorState& editor, HDC dc, const RECT& rect, const RECT& 
     } catch (...) {
         // Without the dimming the frame still shows the box.
     }
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    UniqueGdiObject pen(CreatePen(PS_DASH, 1, RGB(0, 120, 215)));
-    if (pen) {
-        ScopedSelect selectedPen(dc, pen.get());
-        ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
-        const int oldMode = SetBkMode(dc, OPAQUE);
-        const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-        // Just outside the pixels that stay.
-        Rectangle(dc, topLeft.x - 1, topLeft.y - 1, bottomRight.x + 1, bottomRight.y + 1);
-        SetBkColor(dc, oldBack);
-        SetBkMode(dc, oldMode);
-    }
-    RestoreDC(dc, saved);
+    // Just outside the pixels that stay.
+    PaintDashedFrame(dc, clip, {topLeft.x - 1, topLeft.y - 1, bottomRight.x + 1, bottomRight.y + 1});
     PaintHandles(dc, BoxHandles(box), rect, picture.width, picture.height, clip, dpi);
 }
 

@@ -16,7 +16,6 @@
 namespace fw {
 namespace {
 
-constexpr COLORREF kOutlineColor = RGB(0, 120, 215);
 
 // A pen width in picture pixels as the picture is shown, at least one pixel.
 int ShownWidth(int32_t width, const RECT& rect, int32_t imageWidth) {
@@ -79,7 +78,7 @@ void PaintDragPreview(const EditorState& editor, HDC dc, const RECT& rect) {
     }
     const POINT start = ImageToClient(rect, image.width, image.height, {pending.x0, pending.y0});
     const POINT end = ImageToClient(rect, image.width, image.height, {pending.x1, pending.y1});
-    UniqueGdiObject pen(CreatePen(PS_DOT, 1, kOutlineColor));
+    UniqueGdiObject pen(CreatePen(PS_DOT, 1, kEditorOutlineColor));
     if (!pen) return;
     ScopedSelect selectedPen(dc, pen.get());
     ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
@@ -104,18 +103,7 @@ RECT ShownBounds(const Annotation& mark, const RECT& rect, const Image& image) {
 // The selection's dashed frame, on the screen only, and on the picture only:
 // around a mark at the picture's edge it never paints into the margin.
 void PaintSelectionFrame(HDC dc, const RECT& picture, const RECT& frame) {
-    UniqueGdiObject pen(CreatePen(PS_DASH, 1, kOutlineColor));
-    if (!pen) return;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
-    ScopedSelect selectedPen(dc, pen.get());
-    ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
-    const int oldMode = SetBkMode(dc, OPAQUE);
-    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-    Rectangle(dc, frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2);
-    SetBkColor(dc, oldBack);
-    SetBkMode(dc, oldMode);
-    RestoreDC(dc, saved);
+    PaintDashedFrame(dc, picture, {frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2});
 }
 
 // The moving mark over the picture without it.

@@ -89,10 +89,11 @@ int Selection(HWND window, int id) {
     return static_cast<int>(SendDlgItemMessageW(window, id, CB_GETCURSEL, 0, 0));
 }
 
-// The DPI the controls are laid out for; the picture's margins follow it.
-int LayoutDpi(const App& app, HWND window) {
-    const auto found = app.scales.find(window);
-    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
+// A chooser's choice is final when it is confirmed, or changed with the
+// list closed (by keys); not while the open list is browsed.
+bool ChoiceIsFinal(HWND window, int id, int notification) {
+    const bool dropped = SendDlgItemMessageW(window, id, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    return notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped);
 }
 
 RECT ImageRectOf(const App& app, HWND window) { return EditorShownRect(app, window); }
@@ -119,10 +120,6 @@ COLORREF ChosenColor(const EditorState& editor, HWND window) {
     if (selection == kCustomColorIndex && editor.customColorChosen) return editor.customColor;
     const int fixed = selection >= 0 && selection < kCustomColorIndex ? selection : editor.colorIndex;
     return ChoiceValue(kAnnotationColors, fixed);
-}
-
-int ChosenTool(HWND window) {
-    return static_cast<int>(ChoiceValue(kAnnotationTools, Selection(window, EditorToolId)));
 }
 
 bool IsStroke(int32_t tool) { return tool == ToolPen || tool == ToolHighlighter; }
@@ -174,7 +171,7 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     // Whatever the press places, the editor's keys act next.
     SetFocus(window);
     const POINT point = MappedPoint(app, window, lParam);
-    const int tool = ChosenTool(window);
+    const int tool = ChosenEditorTool(window);
     if (tool == ToolSelect) {
         if (PressSelectedHandle(app, window, point)) return;
         PressToSelect(app, window, point);
@@ -285,7 +282,7 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
 
 // A double-click inside the crop box applies it.
 bool OnCropDoubleClick(App& app, HWND window, LPARAM lParam) {
-    if (!app.editor.document || ChosenTool(window) != ToolCrop ||
+    if (!app.editor.document || ChosenEditorTool(window) != ToolCrop ||
         !InsideImageRect(ImageRectOf(app, window), MessagePoint(lParam))) {
         return false;
     }
@@ -315,8 +312,8 @@ bool Discard(App& app) {
 // into yellow, the colour people expect of it; any colour chosen stands.
 void OnToolChosen(App& app, HWND window) {
     EditorState& editor = app.editor;
-    CropToolChanged(app, window, ChosenTool(window));
-    if (ChosenTool(window) != ToolHighlighter || editor.highlighterChosen) return;
+    CropToolChanged(app, window, ChosenEditorTool(window));
+    if (ChosenEditorTool(window) != ToolHighlighter || editor.highlighterChosen) return;
     editor.highlighterChosen = true;
     if (editor.colorChosen) return;
     editor.colorIndex = kHighlighterColorIndex;
@@ -402,9 +399,7 @@ std::wstring CustomColorLabel(COLORREF color) {
 void OnColorChosen(App& app, HWND window, int notification) {
     EditorState& editor = app.editor;
     const int selection = Selection(window, EditorColorId);
-    const bool dropped = SendDlgItemMessageW(window, EditorColorId, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    const bool final = notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped);
-    if (!final || selection < 0) return;
+    if (!ChoiceIsFinal(window, EditorColorId, notification) || selection < 0) return;
     editor.colorChosen = true;
     if (selection != kCustomColorIndex) {
         editor.colorIndex = selection;
@@ -476,8 +471,7 @@ void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
         return;
     }
     if (id == EditorWidthId || id == EditorFontSizeId) {
-        const bool dropped = SendDlgItemMessageW(window, id, CB_GETDROPPEDSTATE, 0, 0) != 0;
-        if (notification != CBN_SELENDOK && (notification != CBN_SELCHANGE || dropped)) return;
+        if (!ChoiceIsFinal(window, id, notification)) return;
         const int selection = Selection(window, id);
         if (selection < 0) return;
         if (id == EditorWidthId) {
@@ -488,8 +482,7 @@ void OnCommand(App& app, HWND window, int id, int notification, HWND control) {
         return;
     }
     if (id == EditorToolId) {
-        const bool dropped = SendDlgItemMessageW(window, EditorToolId, CB_GETDROPPEDSTATE, 0, 0) != 0;
-        if (notification == CBN_SELENDOK || (notification == CBN_SELCHANGE && !dropped)) OnToolChosen(app, window);
+        if (ChoiceIsFinal(window, EditorToolId, notification)) OnToolChosen(app, window);
         return;
     }
     if (id == IDOK) {
@@ -522,8 +515,6 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
         case WM_KEYDOWN: return OnKeyDown(app, window, wParam);
         case WM_ERASEBKGND: return true;  // painting covers the whole client area
         case WM_PAINT: {
-            // A crop or its undo changes the picture's size: the bars and the label follow.
-            ShowEditorZoom(app, window);
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             RECT client;
@@ -534,7 +525,7 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
         }
         case WM_SETCURSOR:
             return LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window &&
-                   SetEditingCursor(app, window, ChosenTool(window));
+                   SetEditingCursor(app, window, ChosenEditorTool(window));
         case WM_LBUTTONDOWN: OnLeftButtonDown(app, window, lParam); return true;
         case WM_LBUTTONDBLCLK:
             // The second press of a double-click presses again, unless it applies a crop.
@@ -628,6 +619,10 @@ void OpenEditor(App& app, const ImagePtr& image) {
         SetReviewStatus(app, L"无法建立标注图像，原图仍保留。");
         ShowReviewWindow(app);
     }
+}
+
+int ChosenEditorTool(HWND window) {
+    return static_cast<int>(ChoiceValue(kAnnotationTools, Selection(window, EditorToolId)));
 }
 
 void CloseEditor(App& app) {

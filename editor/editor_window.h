@@ -39,6 +39,8 @@ constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctr
 // Opens the editor on the task's result; when it cannot be built the result
 // goes to the review window unannotated.
 void OpenEditor(App& app, const ImagePtr& image);
+// The tool the chooser holds (a kAnnotationTools value).
+int ChosenEditorTool(HWND window);
 // Destroys the window and the document; nothing happens without an editor.
 void CloseEditor(App& app);
 // The annotated picture becomes the task's result and the editor goes.

@@ -5,17 +5,13 @@
 #include <cwchar>
 
 #include "app/app.h"
+#include "ui/window_scale.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_view.h"
 #include "editor/editor_window.h"
 
 namespace fw {
 namespace {
-
-int LayoutDpiOf(const App& app, HWND window) {
-    const auto found = app.scales.find(window);
-    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
-}
 
 constexpr LONG kWheelStep = 48;  // shown pixels a wheel notch scrolls
 
@@ -134,7 +130,7 @@ void OnWheel(App& app, HWND window, WPARAM wParam, LPARAM lParam, bool sideways)
 RECT EditorPictureArea(const App& app, HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    return EditorImageArea(client, LayoutDpiOf(app, window));
+    return EditorImageArea(client, LayoutDpi(app, window));
 }
 
 RECT EditorShownRect(const App& app, HWND window) {
@@ -152,10 +148,8 @@ void UpdateEditorScrollBars(App& app, HWND window) {
     GetClientRect(window, &client);
     if (HasStyle(window, WS_VSCROLL)) client.right += bar.cx;
     if (HasStyle(window, WS_HSCROLL)) client.bottom += bar.cy;
-    const auto found = app.scales.find(window);
-    const int dpi = found == app.scales.end() ? app.systemDpi : found->second.dpi;
     const ViewScrollBars needed =
-        NeededScrollBars(EditorImageArea(client, dpi), bar, picture.width, picture.height, editor.viewport.zoom);
+        NeededScrollBars(EditorImageArea(client, LayoutDpi(app, window)), bar, picture.width, picture.height, editor.viewport.zoom);
     // Showing or hiding a bar resizes the client area, which comes back here.
     editor.placingScrollBars = true;
     if (needed.horizontal != HasStyle(window, WS_HSCROLL)) ShowScrollBar(window, SB_HORZ, needed.horizontal);
@@ -176,9 +170,7 @@ void ShowEditorZoom(App& app, HWND window) {
         ViewPercent(EditorPictureArea(app, window), picture.width, picture.height, app.editor.viewport.zoom);
     wchar_t text[32];
     std::swprintf(text, 32, L"%d %%", static_cast<int>(percent));
-    wchar_t shown[32] = L"";
-    GetDlgItemTextW(window, EditorZoomId, shown, 32);
-    if (std::wcscmp(shown, text) != 0) SetDlgItemTextW(window, EditorZoomId, text);
+    SetDlgItemTextW(window, EditorZoomId, text);
 }
 
 void ZoomEditorTo(App& app, HWND window, int zoom, POINT anchor) {

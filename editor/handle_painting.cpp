@@ -40,6 +40,19 @@ void PaintResizedMarkOver(HDC dc, const RECT& rect, const Image& under, const An
     StretchImage(dc, *drawn, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
 }
 
+void PaintDashedFrame(HDC dc, const RECT& clip, const RECT& frame) {
+    UniqueGdiObject pen(CreatePen(PS_DASH, 1, kEditorOutlineColor));
+    if (!pen) return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    ScopedSelect selectedPen(dc, pen.get());
+    ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(255, 255, 255));
+    Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+    RestoreDC(dc, saved);
+}
+
 int HandleHalfSize(int dpi) { return ScaleDesignValue(3, dpi); }
 
 LPCWSTR HandleCursorName(MarkHandle handle) {
@@ -61,7 +74,7 @@ LPCWSTR HandleCursorName(MarkHandle handle) {
 void PaintHandles(HDC dc, const std::vector<HandlePoint>& handles, const RECT& rect, int32_t width, int32_t height,
                   const RECT& clip, int dpi) {
     if (handles.empty() || width <= 0 || height <= 0) return;
-    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, RGB(0, 120, 215)));
+    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, kEditorOutlineColor));
     if (!pen) return;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);

@@ -18,6 +18,14 @@ int HandleHalfSize(int dpi);
 // The pointer's shape over a handle: the arrows of the way it resizes.
 LPCWSTR HandleCursorName(MarkHandle handle);
 
+// The colour of everything the editor draws about the picture (outlines of
+// marks being drawn, frames, handles).
+inline constexpr COLORREF kEditorOutlineColor = RGB(0, 120, 215);
+
+// A dashed frame on a white ground along frame's outside edge (right and
+// bottom exclusive), painted within clip only.
+void PaintDashedFrame(HDC dc, const RECT& clip, const RECT& frame);
+
 // The handles of a picture of width × height shown in rect, cut at clip
 // (the part of the picture that shows: presses beyond it start nothing).
 void PaintHandles(HDC dc, const std::vector<HandlePoint>& handles, const RECT& rect, int32_t width, int32_t height,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "ui/window_scale.h"
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
@@ -16,11 +17,6 @@ namespace fw {
 namespace {
 
 void Repaint(HWND window) { InvalidateRect(window, nullptr, FALSE); }
-
-int LayoutDpiOf(const App& app, HWND window) {
-    const auto found = app.scales.find(window);
-    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
-}
 
 // The selected mark as it stands, or false when there is none in effect.
 bool SelectedMark(const EditorState& editor, Annotation* mark) {
@@ -55,7 +51,7 @@ void EndResize(EditorState& editor, HWND window) {
 int32_t HandleTolerance(const App& app, HWND window) {
     const Image& picture = *app.editor.document->current;
     const RECT shown = EditorShownRect(app, window);
-    return PictureTolerance(ScaleDesignValue(4, LayoutDpiOf(app, window)), picture.width, shown.right - shown.left);
+    return PictureTolerance(ScaleDesignValue(4, LayoutDpi(app, window)), picture.width, shown.right - shown.left);
 }
 
 bool PressSelectedHandle(App& app, HWND window, POINT p) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "ui/controls.h"
+#include "ui/window_scale.h"
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
@@ -27,28 +29,9 @@ constexpr UINT WM_TEXT_IN_PLACE_LEFT = WM_APP + 31;
 constexpr UINT WM_TEXT_IN_PLACE_KEY = WM_APP + 32;
 constexpr int kMaxTextLength = 4096;
 
-int LayoutDpiOf(const App& app, HWND window) {
-    const auto found = app.scales.find(window);
-    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
-}
-
-int ChosenToolOf(HWND window) {
-    return static_cast<int>(
-        ChoiceValue(kAnnotationTools, static_cast<int>(SendDlgItemMessageW(window, EditorToolId, CB_GETCURSEL, 0, 0))));
-}
-
-std::wstring ControlText(HWND edit) {
-    const int length = GetWindowTextLengthW(edit);
-    if (length <= 0) return {};
-    std::wstring text(size_t(length) + 1, L'\0');
-    const int got = GetWindowTextW(edit, text.data(), length + 1);
-    text.resize(got > 0 ? size_t(got) : 0);
-    return text;
-}
-
 // Every line the control holds, the last empty ones too: the cursor may stand there.
 std::wstring ControlLines(HWND edit) {
-    std::wstring text = ControlText(edit);
+    std::wstring text = GetWindowTextString(edit);
     text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
     return text;
 }
@@ -105,7 +88,7 @@ void MakeBackdrop(App& app, HWND window, const RECT& area) {
     SetViewportOrgEx(surface->dc(), -area.left, -area.top, nullptr);
     RECT client = {};
     GetClientRect(window, &client);
-    PaintEditor(app.editor, surface->dc(), client, LayoutDpiOf(app, window));
+    PaintEditor(app.editor, surface->dc(), client, LayoutDpi(app, window));
     RestoreDC(surface->dc(), saved);
     GdiFlush();
     text.brush.reset(CreatePatternBrush(surface->bitmap()));
@@ -155,7 +138,7 @@ Finished CloseControl(App& app) {
     TextInPlace closing = std::move(editor.textInPlace);
     editor.textInPlace = TextInPlace();
     Finished finished{closing.mark, closing.editedMark};
-    finished.mark.text = TextFromEditControl(ControlText(closing.edit));
+    finished.mark.text = TextFromEditControl(GetWindowTextString(closing.edit));
     const bool hadFocus = GetFocus() == closing.edit;
     DestroyWindow(closing.edit);
     if (hadFocus && editor.window) SetFocus(editor.window);
@@ -166,7 +149,7 @@ Finished CloseControl(App& app) {
 // With 选择, a double-click on a text mark types it again.
 bool OpenMarkUnder(App& app, HWND window, POINT client) {
     EditorState& editor = app.editor;
-    if (!editor.document || ChosenToolOf(window) != ToolSelect) return false;
+    if (!editor.document || ChosenEditorTool(window) != ToolSelect) return false;
     const RECT shown = EditorShownRect(app, window);
     if (!InsideImageRect(shown, client) || !InsideImageRect(EditorPictureArea(app, window), client)) return false;
     const Image& picture = *editor.document->current;

@@ -54,8 +54,9 @@ void SetCheck(HWND parent, int id, bool checked) {
 
 bool GetCheck(HWND parent, int id) { return IsDlgButtonChecked(parent, id) == BST_CHECKED; }
 
-std::wstring GetControlText(HWND parent, int id) {
-    HWND control = GetDlgItem(parent, id);
+std::wstring GetControlText(HWND parent, int id) { return GetWindowTextString(GetDlgItem(parent, id)); }
+
+std::wstring GetWindowTextString(HWND control) {
     if (!control) return L"";
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

@@ -23,5 +23,7 @@ LRESULT WindowColouredLabel(WPARAM dc);
 void SetCheck(HWND parent, int id, bool checked);
 bool GetCheck(HWND parent, int id);
 std::wstring GetControlText(HWND parent, int id);
+// The whole text of a window or control; empty for none.
+std::wstring GetWindowTextString(HWND control);
 
 }  // namespace fw

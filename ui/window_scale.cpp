@@ -9,10 +9,12 @@ namespace fw {
 
 int ScaleSystem(const App& app, int value) { return ScaleDesignValue(value, app.systemDpi); }
 
-int ScaleForWindow(const App& app, HWND window, int value) {
+int LayoutDpi(const App& app, HWND window) {
     const auto found = app.scales.find(window);
-    return found == app.scales.end() ? ScaleSystem(app, value) : ScaleDesignValue(value, found->second.dpi);
+    return found == app.scales.end() ? app.systemDpi : found->second.dpi;
 }
+
+int ScaleForWindow(const App& app, HWND window, int value) { return ScaleDesignValue(value, LayoutDpi(app, window)); }
 
 int WindowDpi(const App& app, HWND window) {
     const int own = DpiForWindow(window, 0);

@@ -33,6 +33,10 @@ struct WindowScale {
 int ScaleSystem(const App& app, int value);
 int ScaleForWindow(const App& app, HWND window, int value);
 
+// The DPI a window's controls are laid out for: its scale record's, or the
+// system DPI for a window without one.
+int LayoutDpi(const App& app, HWND window);
+
 // The window's DPI with the fallbacks older systems need.
 int WindowDpi(const App& app, HWND window);
 
