@@ -18,6 +18,7 @@
 #include "bench_timing.h"
 #include "capture/dib_surface.h"
 #include "capture/image.h"
+#include "capture/screen_bands.h"
 #include "record/colour_palette.h"
 #include "record/frame_difference.h"
 #include "record/frame_pool.h"
@@ -38,9 +39,8 @@ double Ms(Clock::time_point since) { return std::chrono::duration<double, std::m
 
 void ReadScreen(fw::DibSurface& surface) {
     HDC screen = GetDC(nullptr);
-    BitBlt(surface.dc(), 0, 0, kWidth, kHeight, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    fw::CopyScreenArea(surface.dc(), screen, fw::PixelRect{0, 0, kWidth, kHeight});
     ReleaseDC(nullptr, screen);
-    GdiFlush();
 }
 
 // Window-like content: a few flat colours and text-like dots, with a block
@@ -115,6 +115,7 @@ Stages StageMs(int frames, fw::ImagePtr (*make)(int)) {
     Stages total;
     fw::ImagePtr previous;
     fw::IndexedPixels indexed;
+    fw::PaletteScratch scratch;
     std::vector<uint8_t> out;
     fw::FramePool pool(kWidth, kHeight, 11);
     for (int i = 0; i < frames; ++i) {
@@ -129,7 +130,7 @@ Stages StageMs(int frames, fw::ImagePtr (*make)(int)) {
         previous = frame;
         if (changed.Empty()) continue;
         start = Clock::now();
-        fw::IndexPixels(*frame, changed, indexed);
+        fw::IndexPixels(*frame, changed, indexed, scratch);
         total.palette += Ms(start);
         start = Clock::now();
         fw::AppendLzwImageData(out, indexed.indices.data(), indexed.indices.size(),

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "capture/screen_bands.h"
+
 namespace {
 
 uint64_t PrivateBytes() {
@@ -46,8 +48,7 @@ void ReadScreen(int width, int height) {
     void* bits = nullptr;
     HBITMAP surface = DibSection(screen, width, height, &bits);
     HGDIOBJ old = SelectObject(memory, surface);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT);
-    GdiFlush();
+    fw::CopyScreenArea(memory, screen, fw::PixelRect{0, 0, width, height});
     SelectObject(memory, old);
     DeleteObject(surface);
     DeleteDC(memory);

@@ -9,13 +9,11 @@
 #include "capture/cursor_compositing.h"
 #include "capture/pixel_budget.h"
 #include "capture/pixel_ops.h"
+#include "capture/screen_bands.h"
 
 namespace fw {
 
 namespace {
-
-constexpr DWORD kScreenCopy = SRCCOPY | CAPTUREBLT;  // layered windows included
-static_assert(kScreenCopy == 0x40CC0020);
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -62,11 +60,7 @@ std::vector<MonitorCapture> CaptureMonitors(const DisplaySnapshot& snapshot, boo
         entry.captured = area;
         entry.surface = CreateSurface(area);
         DibSurface& surface = *entry.surface;
-        if (!BitBlt(surface.dc(), 0, 0, surface.width(), surface.height(), screen.get(), area.left, area.top,
-                    kScreenCopy) ||
-            !GdiFlush()) {
-            throw std::runtime_error("BitBlt/GdiFlush");
-        }
+        if (!CopyScreenArea(surface.dc(), screen.get(), area)) throw std::runtime_error("BitBlt/GdiFlush");
         // Screen reads leave alpha undefined (often 0); images are opaque.
         const size_t count = PixelCount(surface);
         ForceOpaque(surface.bits(), count);

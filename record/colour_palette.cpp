@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "record/median_cut.h"
 
 namespace fw {
 
@@ -48,11 +47,11 @@ bool ExactPalette(const Image& frame, const PixelRect& rect, IndexedPixels& out)
     return true;
 }
 
-void IndexPixels(const Image& frame, const PixelRect& rect, IndexedPixels& out) {
+void IndexPixels(const Image& frame, const PixelRect& rect, IndexedPixels& out, PaletteScratch& scratch) {
     if (ExactPalette(frame, rect, out)) return;
     out.exact = false;
-    out.palette = MedianCutPalette(frame, rect, 256);
-    DitherToPalette(frame, rect, out.palette, out.indices);
+    out.palette = MedianCutPalette(frame, rect, 256, scratch);
+    DitherToPalette(frame, rect, out.palette, out.indices, scratch);
 }
 
 }  // namespace fw

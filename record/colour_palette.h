@@ -6,6 +6,7 @@
 
 #include "capture/image.h"
 #include "capture/pixel_rect.h"
+#include "record/median_cut.h"
 
 namespace fw {
 
@@ -20,7 +21,7 @@ struct IndexedPixels {
 bool ExactPalette(const Image& frame, const PixelRect& rect, IndexedPixels& out);
 
 // Exact when possible, else a median-cut palette with Floyd-Steinberg error
-// diffusion. The same pixels always give the same result.
-void IndexPixels(const Image& frame, const PixelRect& rect, IndexedPixels& out);
+// diffusion, in scratch's tables. The same pixels always give the same result.
+void IndexPixels(const Image& frame, const PixelRect& rect, IndexedPixels& out, PaletteScratch& scratch);
 
 }  // namespace fw

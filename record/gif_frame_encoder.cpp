@@ -34,7 +34,7 @@ bool GifFrameEncoder::AddFrame(const ImagePtr& frame, uint32_t timeMs, std::vect
     }
     const uint32_t now = ToHundredths(timeMs);
     FlushPending(now, out);
-    IndexPixels(*frame, changed, indexed_);
+    IndexPixels(*frame, changed, indexed_, scratch_);
     AppendImage(pending_, changed, indexed_);
     pendingHundredths_ = now;
     previous_ = frame;

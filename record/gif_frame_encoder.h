@@ -36,6 +36,7 @@ private:
     int32_t height_;
     ImagePtr previous_;
     IndexedPixels indexed_;
+    PaletteScratch scratch_;
     std::vector<uint8_t> pending_;  // descriptor, colour table and data of the waiting image
     uint32_t pendingHundredths_ = 0;
     uint32_t images_ = 0;

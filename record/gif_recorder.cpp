@@ -13,6 +13,7 @@
 #include "app/tray_icon.h"
 #include "capture/cursor_compositing.h"
 #include "capture/pixel_ops.h"
+#include "capture/screen_bands.h"
 #include "output/path_utils.h"
 #include "output/save_job.h"
 #include "record/frame_queue.h"
@@ -46,12 +47,10 @@ ImagePtr ReadFrame(App& app) {
         DwmFlush();
     }
     HDC screen = GetDC(nullptr);
-    BOOL copied = FALSE;
+    bool copied = false;
     if (screen) {
-        copied = BitBlt(r.read->dc(), 0, 0, r.read->width(), r.read->height(), screen, a.left, a.top,
-                        SRCCOPY | CAPTUREBLT);
+        copied = CopyScreenArea(r.read->dc(), screen, a);
         ReleaseDC(nullptr, screen);
-        GdiFlush();
     }
     if (hide) ShowWindow(r.control, SW_SHOWNOACTIVATE);
     if (!copied) return nullptr;

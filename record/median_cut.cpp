@@ -14,8 +14,8 @@ constexpr size_t kBins = size_t(kSide) * kSide * kSide;
 size_t BinOf(int r, int g, int b) { return (size_t(r) << (2 * kBits)) | (size_t(g) << kBits) | size_t(b); }
 
 struct Histogram {
-    std::vector<uint32_t> count = std::vector<uint32_t>(kBins);
-    std::vector<uint64_t> sum = std::vector<uint64_t>(kBins * 3);  // r, g, b per bin
+    const std::vector<uint32_t>& count;
+    const std::vector<uint64_t>& sum;  // r, g, b per bin
 };
 
 struct Box {
@@ -93,18 +93,23 @@ uint32_t MeanColour(const Box& box, const Histogram& h) {
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 }  // namespace
 
-std::vector<uint32_t> MedianCutPalette(const Image& frame, const PixelRect& rect, size_t maxColours) {
-    Histogram h;
+std::vector<uint32_t> MedianCutPalette(const Image& frame, const PixelRect& rect, size_t maxColours,
+                                       PaletteScratch& scratch) {
+    std::vector<uint32_t>& count = scratch.count;
+    std::vector<uint64_t>& sum = scratch.sum;
+    count.assign(kBins, 0);
+    sum.assign(kBins * 3, 0);
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         const uint8_t* p = frame.Row(y) + size_t(rect.left) * 4;
         for (int32_t x = rect.left; x < rect.right; ++x, p += 4) {
             const size_t bin = BinOf(p[2] >> (8 - kBits), p[1] >> (8 - kBits), p[0] >> (8 - kBits));
-            ++h.count[bin];
-            h.sum[bin * 3] += p[2];
-            h.sum[bin * 3 + 1] += p[1];
-            h.sum[bin * 3 + 2] += p[0];
+            ++count[bin];
+            sum[bin * 3] += p[2];
+            sum[bin * 3 + 1] += p[1];
+            sum[bin * 3 + 2] += p[0];
         }
     }
+    const Histogram h{count, sum};
     std::vector<Box> boxes(1);
     boxes[0].hi = {kSide - 1, kSide - 1, kSide - 1};
     Shrink(boxes[0], h);
@@ -132,7 +137,7 @@ std::vector<uint32_t> MedianCutPalette(const Image& frame, const PixelRect& rect
 }
 
 void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vector<uint32_t>& palette,
-                     std::vector<uint8_t>& indices) {
+                     std::vector<uint8_t>& indices, PaletteScratch& scratch) {
     const size_t width = size_t(rect.Width());
     indices.resize(width * size_t(rect.Height()));
     // The nearest palette entry for each 15-bit colour, found on first use
@@ -154,7 +159,8 @@ void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vecto
     uint8_t previous = 0;
     std::sort(byGreen.begin(), byGreen.end(),
               [](const Entry& a, const Entry& b) { return a.g != b.g ? a.g < b.g : a.index < b.index; });
-    std::vector<int16_t> nearest(kBins, -1);
+    std::vector<int16_t>& nearest = scratch.nearest;
+    nearest.assign(kBins, -1);
     auto lookup = [&](int r, int g, int b) -> uint8_t {
         const size_t bin = BinOf(r >> 3, g >> 3, b >> 3);
         if (nearest[bin] < 0) {
@@ -186,25 +192,28 @@ void DitherToPalette(const Image& frame, const PixelRect& rect, const std::vecto
         return previous;
     };
 
-    // Errors in sixteenths, one guard column on each side.
+    // Errors in sixteenths, one guard column on each side. The share passed
+    // to the right stays in registers: the very next pixel needs it, and a
+    // round trip through memory would hold up every pixel of the row.
     std::vector<int32_t> current((width + 2) * 3), next((width + 2) * 3);
     uint8_t* target = indices.data();
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         std::fill(next.begin(), next.end(), 0);
         const uint8_t* p = frame.Row(y) + size_t(rect.left) * 4;
+        int32_t rightR = 0, rightG = 0, rightB = 0;
         for (size_t x = 0; x < width; ++x, p += 4) {
-            int32_t* e = &current[(x + 1) * 3];
-            const int r = Clamp255(p[2] + ((e[0] + 8) >> 4));
-            const int g = Clamp255(p[1] + ((e[1] + 8) >> 4));
-            const int b = Clamp255(p[0] + ((e[2] + 8) >> 4));
+            const int32_t* e = &current[(x + 1) * 3];
+            const int r = Clamp255(p[2] + ((e[0] + rightR + 8) >> 4));
+            const int g = Clamp255(p[1] + ((e[1] + rightG + 8) >> 4));
+            const int b = Clamp255(p[0] + ((e[2] + rightB + 8) >> 4));
             const uint8_t index = lookup(r, g, b);
             *target++ = index;
             const uint32_t c = palette[index];
             const int32_t er = r - int(c >> 16 & 0xFF), eg = g - int(c >> 8 & 0xFF), eb = b - int(c & 0xFF);
             int32_t* down = &next[(x + 1) * 3];
-            e[3] += er * 7;
-            e[4] += eg * 7;
-            e[5] += eb * 7;
+            rightR = er * 7;
+            rightG = eg * 7;
+            rightB = eb * 7;
             down[-3] += er * 3;
             down[-2] += eg * 3;
             down[-1] += eb * 3;

@@ -15,6 +15,7 @@
 #include "app/host_ids.h"
 #include "app/tray_icon.h"
 #include "capture/pixel_ops.h"
+#include "capture/screen_bands.h"
 #include "editor/editor_window.h"
 #include "output/clipboard_action.h"
 #include "output/save_job.h"
@@ -50,9 +51,8 @@ bool Ours(HWND window) {
 void CopyScreen(HDC into, int32_t x, int32_t y, int32_t width, int32_t height) {
     HDC screen = GetDC(nullptr);
     if (!screen) throw std::runtime_error("GetDC");
-    const BOOL copied = BitBlt(into, 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT);
+    const bool copied = CopyScreenArea(into, screen, PixelRect{x, y, x + width, y + height});
     ReleaseDC(nullptr, screen);
-    GdiFlush();
     if (!copied) throw std::runtime_error("BitBlt");
 }
 

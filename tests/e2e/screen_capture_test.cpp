@@ -68,28 +68,38 @@ private:
     uint32_t budgetBefore_ = 0;
 };
 
+// A small area is read in one piece; a large one in bands of rows, whose
+// seams must neither drop nor repeat a row.
 TEST_F(ScreenCapture, RegionReadsTheWindowExactly) {
-    PatternWindow window(400, 300, 256, 160);
-    ASSERT_TRUE(window.hwnd());
-    const PixelRect rect = RectOf(window);
-    ASSERT_TRUE(WaitForPattern(window, false, rect));
+    struct Case {
+        int x, y, width, height;
+    };
+    for (const Case& c : {Case{400, 300, 256, 160}, Case{90, 70, 1500, 900}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        PatternWindow window(c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(window.hwnd());
+        const PixelRect rect = RectOf(window);
+        ASSERT_TRUE(WaitForPattern(window, false, rect));
 
-    const fw::DisplaySnapshot snapshot = fw::TakeDisplaySnapshot();
-    const auto captures = fw::CaptureMonitors(snapshot, false, rect);
-    ASSERT_EQ(captures.size(), 1u);
-    EXPECT_EQ(captures[0].captured, rect);
-    EXPECT_EQ(captures[0].monitor, snapshot.monitors[0]);
-    EXPECT_EQ(captures[0].dimmed, nullptr);
-    ASSERT_EQ(captures[0].surface->width(), 256);
-    ASSERT_EQ(captures[0].surface->height(), 160);
-    size_t wrong = 0;
-    for (int32_t y = 0; y < 160; ++y) {
-        for (int32_t x = 0; x < 256; ++x) {
-            // Alpha included: the screen read leaves it undefined, the capture makes it 255.
-            if (SurfacePixel(*captures[0].surface, x, y) != window.ExpectedAt(rect.left + x, rect.top + y)) ++wrong;
+        const fw::DisplaySnapshot snapshot = fw::TakeDisplaySnapshot();
+        const auto captures = fw::CaptureMonitors(snapshot, false, rect);
+        ASSERT_EQ(captures.size(), 1u);
+        EXPECT_EQ(captures[0].captured, rect);
+        EXPECT_EQ(captures[0].monitor, snapshot.monitors[0]);
+        EXPECT_EQ(captures[0].dimmed, nullptr);
+        ASSERT_EQ(captures[0].surface->width(), c.width);
+        ASSERT_EQ(captures[0].surface->height(), c.height);
+        size_t wrong = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (int32_t x = 0; x < c.width; ++x) {
+                // Alpha included: the screen read leaves it undefined, the capture makes it 255.
+                if (SurfacePixel(*captures[0].surface, x, y) != window.ExpectedAt(rect.left + x, rect.top + y)) {
+                    ++wrong;
+                }
+            }
         }
+        EXPECT_EQ(wrong, 0u);
     }
-    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(ScreenCapture, OverlayHoldsWholeMonitorsWithAnExactlyDimmedCopy) {
