@@ -5,6 +5,7 @@
 #include "capture/display_snapshot.h"
 #include "capture/screen_capture.h"
 #include "input.h"
+#include "overlay/overlay_layout.h"
 #include "settings_driving.h"
 #include "test_support.h"
 #include "ui/coordinate_window.h"
@@ -24,8 +25,16 @@ bool WaitForOverlayInput(DWORD pid, int x, int y) {
 }
 
 bool PointOverlayAt(int x, int y) {
-    // The status line's dark box starts 24 right and 30 below the pointer.
-    const fw::PixelRect probe{x + 26, y + 32, x + 27, y + 33};
+    // The status line's dark box starts 24 right and 30 below the pointer at
+    // 96 DPI, scaled with the DPI of the monitor under it.
+    const fw::DisplaySnapshot snapshot = fw::TakeDisplaySnapshot();
+    int32_t dpi = 96;
+    for (const fw::MonitorInfo& m : snapshot.monitors) {
+        if (x >= m.rect.left && x < m.rect.right && y >= m.rect.top && y < m.rect.bottom) dpi = m.dpi;
+    }
+    const fw::OverlayMetrics k = fw::OverlayMetricsFor(dpi);
+    const int bx = x + k.panelOffsetX + 2, by = y + k.panelOffsetY + 2;
+    const fw::PixelRect probe{bx, by, bx + 1, by + 1};
     return WaitFor([&] {
         MoveMouse(x, y);
         const auto captures = fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, probe);
