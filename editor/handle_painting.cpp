@@ -18,6 +18,30 @@ constexpr LONG kPartStep = 128;  // picture pixels the redrawn part grows by
 
 LONG RoundUp(LONG value, LONG step) { return (value + step - 1) / step * step; }
 
+// A pen of the outline colour and a stock brush in dc, drawing clipped to
+// clip; the DC is as it was again when this goes, before the pen is deleted.
+class OutlineDrawing {
+public:
+    OutlineDrawing(HDC dc, const RECT& clip, int penStyle, int stockBrush)
+        : dc_(dc), pen_(CreatePen(penStyle, 1, kEditorOutlineColor)), saved_(pen_ ? SaveDC(dc) : 0) {
+        if (!pen_) return;
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        SelectObject(dc, pen_.get());
+        SelectObject(dc, GetStockObject(stockBrush));
+    }
+    ~OutlineDrawing() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+    OutlineDrawing(const OutlineDrawing&) = delete;
+    OutlineDrawing& operator=(const OutlineDrawing&) = delete;
+    explicit operator bool() const { return pen_.get() != nullptr; }
+
+private:
+    HDC dc_;
+    UniqueGdiObject pen_;
+    int saved_;
+};
+
 }  // namespace
 
 void PaintResizedMarkOver(HDC dc, const RECT& rect, const Image& under, const Annotation& mark) {
@@ -41,16 +65,11 @@ void PaintResizedMarkOver(HDC dc, const RECT& rect, const Image& under, const An
 }
 
 void PaintDashedFrame(HDC dc, const RECT& clip, const RECT& frame) {
-    UniqueGdiObject pen(CreatePen(PS_DASH, 1, kEditorOutlineColor));
-    if (!pen) return;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    ScopedSelect selectedPen(dc, pen.get());
-    ScopedSelect selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    const OutlineDrawing drawing(dc, clip, PS_DASH, NULL_BRUSH);
+    if (!drawing) return;
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(255, 255, 255));
     Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
-    RestoreDC(dc, saved);
 }
 
 int HandleHalfSize(int dpi) { return ScaleDesignValue(3, dpi); }
@@ -74,21 +93,14 @@ LPCWSTR HandleCursorName(MarkHandle handle) {
 void PaintHandles(HDC dc, const std::vector<HandlePoint>& handles, const RECT& rect, int32_t width, int32_t height,
                   const RECT& clip, int dpi) {
     if (handles.empty() || width <= 0 || height <= 0) return;
-    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, kEditorOutlineColor));
-    if (!pen) return;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    {
-        ScopedSelect selectedPen(dc, pen.get());
-        // White squares in the selection's blue: seen on dark and light pictures alike.
-        ScopedSelect selectedBrush(dc, GetStockObject(WHITE_BRUSH));
-        const int half = HandleHalfSize(dpi);
-        for (const HandlePoint& h : handles) {
-            const POINT c = ImageToClient(rect, width, height, h.at);
-            Rectangle(dc, c.x - half, c.y - half, c.x + half + 1, c.y + half + 1);
-        }
+    // White squares in the selection's blue: seen on dark and light pictures alike.
+    const OutlineDrawing drawing(dc, clip, PS_SOLID, WHITE_BRUSH);
+    if (!drawing) return;
+    const int half = HandleHalfSize(dpi);
+    for (const HandlePoint& h : handles) {
+        const POINT c = ImageToClient(rect, width, height, h.at);
+        Rectangle(dc, c.x - half, c.y - half, c.x + half + 1, c.y + half + 1);
     }
-    RestoreDC(dc, saved);
 }
 
 }  // namespace fw
