@@ -3,8 +3,10 @@
 // behind after the call's own objects are gone. Under Wine a screen-compatible
 // bitmap's pixels come from the C library's heap on the Unix side, which
 // keeps a whole frame after the bitmap is deleted; a DIB section's pixels are
-// the process's virtual memory, given back on deletion, and the screen read
-// itself keeps nothing. Prints "step<TAB>private bytes" lines.
+// the process's virtual memory, given back on deletion. The screen read, in
+// bands, leaves the heap holding its band-sized copies (about 1.5 MB) once,
+// reused by every later read instead of growing. Prints "step<TAB>private
+// bytes" lines.
 // Usage: screen_read_memory_bench.exe [ROUNDS]
 #include <windows.h>
 #include <psapi.h>
