@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/host_ids.h"
+#include "capture/display_snapshot.h"
 #include "com_test.h"
 #include "config/config_writer.h"
 #include "fernwick_process.h"
 #include "hotkey_holder.h"
 #include "input.h"
+#include "overlay/overlay_layout.h"
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "settings_driving.h"
@@ -171,6 +174,56 @@ TEST_F(RecordE2E, GInARegionSelectionStartsAndGAgainStopsAndSaves) {
     const fwtest::DecodedGif gif = fwtest::ReadGifWithWic(fwtest::ReadFileBytes(app.ShotsFolder() + L"\\" + names[0]));
     ASSERT_EQ(gif.hr, S_OK);
     EXPECT_FALSE(gif.images.empty());
+}
+
+// The tray menu's item and the selection's toolbar button 录制 start a
+// recording as the command does, with real keys and clicks.
+TEST_F(RecordE2E, TheTrayItemAndTheToolbarButtonStartARecording) {
+    const auto fromTray = [](FernwickInstance& app) {
+        PostMessageW(app.host(), fw::WM_TRAY_CALLBACK, 0, MAKELPARAM(WM_CONTEXTMENU, fw::kTrayIconId));
+        HWND menu = fwtest::FindTopWindow(L"#32768", nullptr, app.id(), 5000);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(fwtest::WaitFor([&] { return IsWindowVisible(menu) != FALSE; }));
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+        for (int i = 0; i < 8; ++i) fwtest::PressKeys({VK_DOWN});  // 录制 GIF… is the eighth item
+        fwtest::PressKeys({VK_RETURN});
+        ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+        fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+        fwtest::PressKeys({VK_RETURN});
+    };
+    const auto fromToolbar = [](FernwickInstance& app) {
+        PostMessageW(app.host(), WM_COMMAND, 1000, 0);
+        ASSERT_TRUE(fwtest::WaitForOverlayInput(app.id()));
+        fwtest::DragOnOverlay(kLeft, kTop, kRight, kBottom);
+        const fw::OverlayToolbar bar = fw::OverlayToolbarLayout(fw::PixelRect{kLeft, kTop, kRight, kBottom},
+                                                                fw::TakeDisplaySnapshot(), false);
+        // 录制 is the last of the eleven buttons.
+        const int x = bar.rect.left + 10 * bar.buttonWidth + bar.buttonWidth / 2;
+        const int y = (bar.rect.top + bar.rect.bottom) / 2;
+        fwtest::MoveMouse(x, y);
+        fwtest::LeftDown();
+        fwtest::LeftUp();
+    };
+    struct Case {
+        const char* name;
+        void (*start)(FernwickInstance&);
+    };
+    for (const Case& c : {Case{"tray item", fromTray}, Case{"toolbar button", fromToolbar}}) {
+        SCOPED_TRACE(c.name);
+        FernwickInstance app;
+        ASSERT_TRUE(ShowColours());
+        ASSERT_TRUE(Start(app));
+        c.start(app);
+        HWND control = fwtest::FindTopWindow(L"FernwickRecordControl", nullptr, app.id());
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(fwtest::WaitFor([&] { return Frames(control) >= 3; }));
+        PostMessageW(app.host(), WM_COMMAND, 1041, 0);
+        std::vector<std::wstring> names;
+        ASSERT_TRUE(fwtest::WaitFor([&] { return (names = Gifs(app)).size() == 1; }));
+        EXPECT_EQ(names[0], L"gif_200x150.gif");
+        EXPECT_TRUE(fwtest::WaitFor([&] { return !IsWindow(control); }));
+    }
 }
 
 TEST_F(RecordE2E, EscWithinThreeSecondsSavesNothingAndAsksNothing) {
