@@ -8,6 +8,7 @@
 #include "editor/annotation_document.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_view.h"
+#include "editor/editor_window.h"
 #include "editor/editor_zoom.h"
 #include "editor/handle_painting.h"
 #include "editor/mark_editing.h"
@@ -16,8 +17,6 @@ namespace fw {
 namespace {
 
 constexpr BYTE kDimAlpha = 120;  // of 255: how much the part cut away darkens
-
-void Repaint(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 bool BoxEmpty(const RECT& box) { return box.left >= box.right || box.top >= box.bottom; }
 
@@ -37,14 +36,17 @@ RECT DraggedBox(const CropState& crop, POINT p, int32_t width, int32_t height) {
     return MovedCropBox(crop.before, p.x - crop.from.x, p.y - crop.from.y, width, height);
 }
 
+// The box as it was before the press.
+void RestoreBox(CropState& crop) {
+    crop.box = crop.before;
+    crop.pending = crop.pendingBefore;
+}
+
 void EndDrag(CropState& crop, HWND window, bool restore) {
     const bool held = crop.dragging;
     crop.dragging = false;
-    if (restore) {
-        crop.box = crop.before;
-        crop.pending = crop.pendingBefore;
-    }
-    if (held && GetCapture() == window) ReleaseCapture();
+    if (restore) RestoreBox(crop);
+    ReleaseEditorCapture(window, held);
 }
 
 // Dims r (client pixels) by blending black over it.
@@ -100,11 +102,8 @@ void PressCrop(App& app, HWND window, POINT p) {
     SetFocus(window);
     SetCapture(window);
     crop.dragging = GetCapture() == window;
-    if (!crop.dragging) {
-        crop.box = crop.before;
-        crop.pending = crop.pendingBefore;
-    }
-    Repaint(window);
+    if (!crop.dragging) RestoreBox(crop);
+    RepaintEditor(window);
 }
 
 bool FollowCrop(App& app, HWND window, POINT p) {
@@ -112,7 +111,7 @@ bool FollowCrop(App& app, HWND window, POINT p) {
     if (!crop.dragging) return false;
     const Image& picture = *app.editor.document->current;
     crop.box = DraggedBox(crop, p, picture.width, picture.height);
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -124,7 +123,7 @@ bool FinishCrop(App& app, HWND window, POINT p) {
     // A click, or a drag without width or height, keeps the box there was.
     EndDrag(crop, window, BoxEmpty(crop.box));
     if (!BoxEmpty(crop.box)) crop.pending = true;
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -146,7 +145,7 @@ bool ApplyShownCrop(App& app, HWND window) {
     // The view starts over on the new picture, as when the editor opened on it.
     editor.viewport = EditorView();
     ShowEditorZoom(app, window);
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -155,12 +154,12 @@ bool CancelCrop(App& app, HWND window) {
     CropState& crop = editor.editing.crop;
     if (crop.dragging) {
         EndDrag(crop, window, true);
-        Repaint(window);
+        RepaintEditor(window);
         return true;
     }
     const bool shown = CropShown(editor);
     crop.pending = false;
-    if (shown) Repaint(window);
+    if (shown) RepaintEditor(window);
     return shown;
 }
 
@@ -168,7 +167,7 @@ void DropCropDrag(App& app, HWND window) {
     CropState& crop = app.editor.editing.crop;
     if (!crop.dragging) return;
     EndDrag(crop, window, true);
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 void CropToolChanged(App& app, HWND window, int tool) {
@@ -176,7 +175,7 @@ void CropToolChanged(App& app, HWND window, int tool) {
     if (tool == ToolCrop || (!crop.pending && !crop.dragging)) return;
     EndDrag(crop, window, false);
     crop.pending = false;
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 void PaintCrop(const EditorState& editor, HDC dc, const RECT& rect, const RECT& clip, int dpi) {

@@ -113,8 +113,6 @@ POINT MappedPoint(const App& app, HWND window, LPARAM lParam) {
     return ClientToImage(ImageRectOf(app, window), picture.width, picture.height, MessagePoint(lParam));
 }
 
-void Repaint(HWND window) { InvalidateRect(window, nullptr, FALSE); }
-
 COLORREF ChosenColor(const EditorState& editor, HWND window) {
     const int selection = Selection(window, EditorColorId);
     if (selection == kCustomColorIndex && editor.customColorChosen) return editor.customColor;
@@ -138,7 +136,7 @@ void PressToSelect(App& app, HWND window, POINT point) {
     const std::vector<PlacedMark> marks = MarksInEffect(*editor.document);
     const int32_t tolerance = PictureTolerance(4, picture.width, shown.right - shown.left);
     editor.selected = HitTestMark(marks, point, tolerance, picture.width, picture.height);
-    Repaint(window);
+    RepaintEditor(window);
     const PlacedMark* mark = FindMark(marks, editor.selected);
     if (!mark) return;
     // The picture under the mark is drawn once, here; the moves only place the mark.
@@ -158,8 +156,8 @@ void CancelMove(App& app, HWND window) {
     const bool held = editor.moving;
     editor.moving = false;
     editor.withoutMoving.reset();
-    if (held && GetCapture() == window) ReleaseCapture();
-    Repaint(window);
+    ReleaseEditorCapture(window, held);
+    RepaintEditor(window);
 }
 
 void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
@@ -179,7 +177,7 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     }
     if (editor.selected) {
         editor.selected = 0;
-        Repaint(window);
+        RepaintEditor(window);
     }
     if (tool == ToolCrop) {
         PressCrop(app, window, point);
@@ -201,7 +199,7 @@ void OnLeftButtonDown(App& app, HWND window, LPARAM lParam) {
     if (pending.tool == ToolStep) {
         ReleaseViewForRender(editor);
         AddAnnotation(*editor.document, pending);
-        Repaint(window);
+        RepaintEditor(window);
         return;
     }
     if (IsStroke(pending.tool)) pending.points.push_back(point);
@@ -238,12 +236,12 @@ void OnMouseMove(App& app, HWND window, LPARAM lParam) {
     }
     if (editor.moving) {
         FollowMove(app, MappedPoint(app, window, lParam));
-        Repaint(window);
+        RepaintEditor(window);
         return;
     }
     if (!editor.dragging) return;
     FollowPointer(editor.pending, MappedPoint(app, window, lParam));
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
@@ -262,7 +260,7 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
             ReleaseViewForRender(editor);
             MoveMark(*editor.document, editor.selected, offset.x, offset.y);
         }
-        Repaint(window);
+        RepaintEditor(window);
         return;
     }
     if (!editor.dragging) return;
@@ -270,14 +268,14 @@ void OnLeftButtonUp(App& app, HWND window, LPARAM lParam) {
     editor.dragging = false;
     ReleaseCapture();
     if (!GestureMakesMark(editor.pending)) {
-        Repaint(window);
+        RepaintEditor(window);
         return;
     }
     Annotation finished = editor.pending;
     finished.text.clear();
     ReleaseViewForRender(editor);
     AddAnnotation(*editor.document, finished);
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 // A double-click inside the crop box applies it.
@@ -292,7 +290,7 @@ bool OnCropDoubleClick(App& app, HWND window, LPARAM lParam) {
 void CancelDrag(App& app, HWND window) {
     app.editor.dragging = false;
     ReleaseCapture();
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 // False when the user keeps the annotations.
@@ -325,7 +323,7 @@ void ChooseToolByKey(App& app, HWND window, int tool) {
     OnToolChosen(app, window);
     if (tool != ToolSelect && app.editor.selected) {
         app.editor.selected = 0;
-        Repaint(window);
+        RepaintEditor(window);
     }
 }
 
@@ -337,7 +335,7 @@ void DeleteSelected(App& app, HWND window) {
     ReleaseViewForRender(editor);
     DeleteMark(*editor.document, editor.selected);
     editor.selected = 0;
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 // Esc undoes what is under way first: a move, a drag, a handle drag or the
@@ -352,7 +350,7 @@ void OnEscape(App& app, HWND window) {
         return;
     } else if (editor.selected) {
         editor.selected = 0;
-        Repaint(window);
+        RepaintEditor(window);
     } else {
         EditorCommand(app, EditorCloseId);
     }
@@ -538,7 +536,7 @@ bool HandleEditorMessage(App& app, HWND window, UINT message, WPARAM wParam, LPA
             app.editor.dragging = false;
             if (app.editor.moving) CancelMove(app, window);
             DropMarkEditingDrag(app, window);
-            Repaint(window);
+            RepaintEditor(window);
             return true;
         case WM_DESTROY:
             // Destroyed with its owner rather than through CloseEditor.
@@ -621,6 +619,12 @@ void OpenEditor(App& app, const ImagePtr& image) {
     }
 }
 
+void RepaintEditor(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+
+void ReleaseEditorCapture(HWND window, bool held) {
+    if (held && GetCapture() == window) ReleaseCapture();
+}
+
 int ChosenEditorTool(HWND window) {
     return static_cast<int>(ChoiceValue(kAnnotationTools, Selection(window, EditorToolId)));
 }
@@ -669,7 +673,7 @@ void EditorCommand(App& app, int id) {
             Undo(*editor.document);
             DropStaleSelection(editor);
             ShowEditorZoom(app, editor.window);  // an undone crop changes the picture's size
-            Repaint(editor.window);
+            RepaintEditor(editor.window);
             break;
         case EditorRedoId:
             if (editor.dragging || editor.moving || MarkEditingBusy(editor)) break;
@@ -677,7 +681,7 @@ void EditorCommand(App& app, int id) {
             Redo(*editor.document);
             DropStaleSelection(editor);
             ShowEditorZoom(app, editor.window);
-            Repaint(editor.window);
+            RepaintEditor(editor.window);
             break;
         case EditorSaveId:
             if (app.taskConfig.SaveMode == SaveModeAskPath) {

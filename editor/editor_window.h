@@ -41,6 +41,10 @@ constexpr const wchar_t* kEditorTitle = L"Fernwick 标注 · Ctrl+Z 撤销 / Ctr
 void OpenEditor(App& app, const ImagePtr& image);
 // The tool the chooser holds (a kAnnotationTools value).
 int ChosenEditorTool(HWND window);
+// Repaints the client area without erasing it: the picture covers it all.
+void RepaintEditor(HWND window);
+// Gives the pointer back when the window held it for a drag that has ended.
+void ReleaseEditorCapture(HWND window, bool held);
 // Destroys the window and the document; nothing happens without an editor.
 void CloseEditor(App& app);
 // The annotated picture becomes the task's result and the editor goes.

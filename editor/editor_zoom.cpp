@@ -5,17 +5,16 @@
 #include <cwchar>
 
 #include "app/app.h"
-#include "ui/window_scale.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_view.h"
 #include "editor/editor_window.h"
+#include "ui/window_scale.h"
 
 namespace fw {
 namespace {
 
 constexpr LONG kWheelStep = 48;  // shown pixels a wheel notch scrolls
 
-void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 void ScrollBy(App& app, HWND window, LONG dx, LONG dy) {
     EditorState& editor = app.editor;
@@ -28,7 +27,7 @@ void ScrollBy(App& app, HWND window, LONG dx, LONG dy) {
     if (view.scroll.x == editor.viewport.scroll.x && view.scroll.y == editor.viewport.scroll.y) return;
     editor.viewport = view;
     UpdateEditorScrollBars(app, window);
-    Redraw(window);
+    RepaintEditor(window);
 }
 
 bool HasStyle(HWND window, DWORD style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0; }
@@ -180,7 +179,7 @@ void ZoomEditorTo(App& app, HWND window, int zoom, POINT anchor) {
     editor.viewport = ZoomedAround(EditorPictureArea(app, window), picture.width, picture.height, editor.viewport,
                                    zoom, anchor);
     ShowEditorZoom(app, window);
-    Redraw(window);
+    RepaintEditor(window);
 }
 
 void StepEditorZoom(App& app, HWND window, int step) {

@@ -3,20 +3,19 @@
 #include <vector>
 
 #include "app/app.h"
-#include "ui/window_scale.h"
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
-#include "editor/handle_painting.h"
+#include "editor/editor_window.h"
 #include "editor/editor_zoom.h"
+#include "editor/handle_painting.h"
 #include "editor/mark_geometry.h"
 #include "editor/mark_hit_test.h"
 #include "ui/dpi_math.h"
+#include "ui/window_scale.h"
 
 namespace fw {
 namespace {
-
-void Repaint(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // The selected mark as it stands, or false when there is none in effect.
 bool SelectedMark(const EditorState& editor, Annotation* mark) {
@@ -43,7 +42,7 @@ void EndResize(EditorState& editor, HWND window) {
     const bool held = editing.resizing;
     editing.resizing = false;
     editing.withoutMark.reset();
-    if (held && GetCapture() == window) ReleaseCapture();
+    ReleaseEditorCapture(window, held);
 }
 
 }  // namespace
@@ -70,7 +69,7 @@ bool PressSelectedHandle(App& app, HWND window, POINT p) {
     SetCapture(window);
     editing.resizing = GetCapture() == window;
     if (!editing.resizing) editing.withoutMark.reset();
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -78,7 +77,7 @@ bool FollowMarkEditing(App& app, HWND window, POINT p) {
     MarkEditing& editing = app.editor.editing;
     if (!editing.resizing) return FollowCrop(app, window, p);
     editing.resized = ResizedMark(editing.original, editing.handle, p);
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -92,7 +91,7 @@ bool FinishMarkEditing(App& app, HWND window, POINT p) {
         editor.view.Reset();
         ChangeMark(*editor.document, editor.selected, resized);
     }
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 
@@ -100,7 +99,7 @@ bool CancelMarkEditing(App& app, HWND window) {
     EditorState& editor = app.editor;
     if (editor.editing.resizing) {
         EndResize(editor, window);
-        Repaint(window);
+        RepaintEditor(window);
         return true;
     }
     return CancelCrop(app, window);
@@ -110,7 +109,7 @@ void DropMarkEditingDrag(App& app, HWND window) {
     EditorState& editor = app.editor;
     if (editor.editing.resizing) {
         EndResize(editor, window);
-        Repaint(window);
+        RepaintEditor(window);
     }
     DropCropDrag(app, window);
 }
@@ -125,7 +124,7 @@ void RestyleSelectedMark(App& app, HWND window, MarkStyle style, uint32_t value)
     if (SameAnnotation(restyled, mark)) return;
     editor.view.Reset();
     ChangeMark(*editor.document, editor.selected, restyled);
-    Repaint(window);
+    RepaintEditor(window);
 }
 
 bool WantsNudgeKey(const EditorState& editor, WPARAM key, bool ctrl) {
@@ -146,7 +145,7 @@ bool NudgeSelectedMark(App& app, HWND window, WPARAM key) {
     editor.view.Reset();
     MoveMark(*editor.document, editor.selected, offset.x, offset.y, join);
     editor.editing.nudges = {editor.selected, editor.document->revision};
-    Repaint(window);
+    RepaintEditor(window);
     return true;
 }
 

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "ui/controls.h"
-#include "ui/window_scale.h"
 #include "editor/annotation_document.h"
 #include "editor/annotation_rendering.h"
 #include "editor/editor_geometry.h"
@@ -17,6 +15,8 @@
 #include "editor/editor_zoom.h"
 #include "editor/mark_hit_test.h"
 #include "editor/text_lines.h"
+#include "ui/controls.h"
+#include "ui/window_scale.h"
 
 namespace fw {
 namespace {
@@ -142,7 +142,7 @@ Finished CloseControl(App& app) {
     const bool hadFocus = GetFocus() == closing.edit;
     DestroyWindow(closing.edit);
     if (hadFocus && editor.window) SetFocus(editor.window);
-    if (editor.window) InvalidateRect(editor.window, nullptr, FALSE);
+    if (editor.window) RepaintEditor(editor.window);
     return finished;  // the font and the backdrop go with `closing`, after the control
 }
 
@@ -197,13 +197,13 @@ void OpenTextInPlace(App& app, HWND window, const Annotation& mark, uint32_t edi
                                 nullptr);
     if (!edit) {
         editor.textInPlace = TextInPlace();
-        InvalidateRect(window, nullptr, FALSE);
+        RepaintEditor(window);
         throw std::runtime_error("text in place");
     }
     text.edit = edit;
     SendMessageW(edit, EM_LIMITTEXT, kMaxTextLength, 0);
     if (editedMark) SetWindowTextW(edit, TextForEditControl(mark.text).c_str());
-    InvalidateRect(window, nullptr, FALSE);
+    RepaintEditor(window);
     Place(app, window);
     ShowWindow(edit, SW_SHOW);
     SetFocus(edit);
@@ -229,7 +229,7 @@ void CommitTextInPlace(App& app) {
     } else if (!TextShowsNothing(finished.mark.text)) {
         AddAnnotation(document, finished.mark);
     }
-    if (editor.window) InvalidateRect(editor.window, nullptr, FALSE);
+    if (editor.window) RepaintEditor(editor.window);
 }
 
 void AbandonTextInPlace(App& app) {

@@ -75,12 +75,6 @@ fw::ImagePtr ScreenRegion(const RECT& rect) {
     return fw::ComposeCapture(fw::CaptureMonitors(fw::TakeDisplaySnapshot(), false, area), area, nullptr, 0, 0);
 }
 
-void ClickAt(POINT p) {
-    fwtest::MoveMouse(p.x, p.y);
-    fwtest::LeftDown();
-    fwtest::LeftUp();
-}
-
 TEST_F(EditorE2E, SolidBoxDrawnWithTheMouseIsSavedExactlyInItsColour) {
     OpenEditor();
     // The editor shows the capture at 100 %, centred on the screen of the
@@ -126,7 +120,7 @@ TEST_F(EditorE2E, TextTypedInPlaceShowsWhatIsSavedInTheChosenColour) {
     OpenEditor();
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));   // 文字
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));  // 绿色
-    ClickAt(editor_->ScreenPointOf(50, 60));
+    fwtest::ClickAt(editor_->ScreenPointOf(50, 60));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"文字内容");
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
@@ -184,7 +178,7 @@ TEST_F(EditorE2E, EscAbandonsTypedTextAndTheDiscardQuestionCanKeepEverything) {
     OpenEditor();
     editor_->DragImage(40, 30, 140, 90);  // a red rectangle
     fwtest::PressKeys({'T'});
-    ClickAt(editor_->ScreenPointOf(200, 150));
+    fwtest::ClickAt(editor_->ScreenPointOf(200, 150));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"xyz");
     // Keys for the text stay there: Ctrl+Z undoes typing, not the drawing.
@@ -272,7 +266,7 @@ TEST_F(EditorE2E, EveryToolDrawnOnOnePicture) {
     ASSERT_TRUE(editor_->Choose(fw::EditorToolId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 2));
     ASSERT_TRUE(editor_->Choose(fw::EditorFontSizeId, 2));  // 字号 36
-    ClickAt(editor_->ScreenPointOf(20, 130));
+    fwtest::ClickAt(editor_->ScreenPointOf(20, 130));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"文字内容");
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlaceText() == L"文字内容"; }));
@@ -475,8 +469,7 @@ TEST_F(EditorE2E, SelectedMarksMoveAndDeleteAndEscPutsAMoveBack) {
     OpenEditor();
     fwtest::PressKeys({'B'});
     editor_->DragImage(40, 30, 140, 90);
-    fwtest::PressKeys({'V'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    ASSERT_TRUE(ChooseToolByKey('V', 10));
 
     const POINT from = editor_->ScreenPointOf(90, 60);
     const POINT to = editor_->ScreenPointOf(250, 200);
@@ -520,9 +513,8 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTextTypedInPlace) {
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 0);
     ASSERT_TRUE(editor_->Exists());
 
-    fwtest::PressKeys({'T'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
-    ClickAt(editor_->ScreenPointOf(200, 150));
+    ASSERT_TRUE(ChooseToolByKey('T', 2));
+    fwtest::ClickAt(editor_->ScreenPointOf(200, 150));
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     for (const WORD key : {WORD('N'), WORD('B'), WORD(VK_DELETE)}) fwtest::PressKeys({key});
     fwtest::PressKeys({VK_CONTROL, 'C'});  // copies the (empty) selection of the text, not the picture
@@ -531,8 +523,7 @@ TEST_F(EditorE2E, KeysWithTheFocusOnAClosedChooserAndInTextTypedInPlace) {
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
     EXPECT_EQ(fwtest::ClipboardDibSize().cx, 0);
-    fwtest::PressKeys({'B'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 4; }));
+    ASSERT_TRUE(ChooseToolByKey('B', 4));
 
     editor_->DragImage(40, 30, 140, 90);
     fwtest::PressKeys({VK_CONTROL, 'C'});
@@ -661,13 +652,12 @@ size_t DifferingPixels(const fw::Image& a, const fw::Image& b) {
 // a tool, Ctrl+Z undoes the mark; after a click on a button Enter saves.
 TEST_F(EditorE2E, KeysActOnTheEditorAfterCommittingTextAndAfterAButtonClick) {
     OpenEditor();
-    fwtest::PressKeys({'T'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
+    ASSERT_TRUE(ChooseToolByKey('T', 2));
     const POINT from = editor_->ScreenPointOf(50, 60);
     const POINT to = editor_->ScreenPointOf(170, 100);
     const RECT textArea = {from.x, from.y, to.x, to.y};
     const fw::ImagePtr before = ScreenRegion(textArea);
-    ClickAt(from);
+    fwtest::ClickAt(from);
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"文字内容");
     fwtest::PressKeys({'X'});
@@ -677,8 +667,7 @@ TEST_F(EditorE2E, KeysActOnTheEditorAfterCommittingTextAndAfterAButtonClick) {
     ASSERT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) > 40; }, 5000));
     EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->window(); }));
 
-    fwtest::PressKeys({'R'});
-    EXPECT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 0; }));
+    EXPECT_TRUE(ChooseToolByKey('R', 0));
     fwtest::PressKeys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(fwtest::WaitFor([&] { return DifferingPixels(*ScreenRegion(textArea), *before) == 0; }, 5000));
 
@@ -743,8 +732,7 @@ TEST_F(EditorE2E, UndoAndRedoWaitWhileAMarkIsDrawnOrMoved) {
     fwtest::MoveMouse(to.x, to.y);
     fwtest::LeftUp();
 
-    fwtest::PressKeys({'V'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    ASSERT_TRUE(ChooseToolByKey('V', 10));
     const POINT press = editor_->ScreenPointOf(90, 60);
     const POINT release = editor_->ScreenPointOf(150, 110);
     fwtest::MoveMouse(press.x, press.y);
@@ -771,8 +759,7 @@ TEST_F(EditorE2E, UndoAndRedoWaitWhileAMarkIsDrawnOrMoved) {
 TEST_F(EditorE2E, AMarkMovedPastTheEdgeIsCutAndItsFrameStaysOnThePicture) {
     OpenEditor();
     editor_->DragImage(300, 150, 380, 220);  // a red rectangle, 3 wide
-    fwtest::PressKeys({'V'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    ASSERT_TRUE(ChooseToolByKey('V', 10));
     editor_->DragImage(340, 150, 400, 210);  // by (60, 60): to 360 ... 440 × 210 ... 280
     const RECT picture = editor_->ImageRectOnScreen();
     const COLORREF window = GetSysColor(COLOR_WINDOW);
@@ -819,15 +806,14 @@ TEST_F(EditorE2E, GesturesThatDrawNothingAddNothingAndAPenClickIsADot) {
     for (const auto& g : empty) {
         fwtest::PressKeys({g.key});
         if (g.x0 == g.x1 && g.y0 == g.y1) {
-            ClickAt(editor_->ScreenPointOf(g.x0, g.y0));
+            fwtest::ClickAt(editor_->ScreenPointOf(g.x0, g.y0));
         } else {
             editor_->DragImage(g.x0, g.y0, g.x1, g.y1);
         }
     }
     fwtest::PressKeys({VK_CONTROL, 'Z'});
-    fwtest::PressKeys({'D'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 7; }));
-    ClickAt(editor_->ScreenPointOf(250, 200));
+    ASSERT_TRUE(ChooseToolByKey('D', 7));
+    fwtest::ClickAt(editor_->ScreenPointOf(250, 200));
 
     const fwtest::DecodedPng png = SaveAndDecode();
     ASSERT_EQ(png.hr, S_OK);
@@ -839,8 +825,7 @@ TEST_F(EditorE2E, GesturesThatDrawNothingAddNothingAndAPenClickIsADot) {
 // held is what it leaves: the picture multiplied, not an opaque stroke.
 TEST_F(EditorE2E, HighlighterStartsYellowAndItsPreviewIsItsResult) {
     OpenEditor();
-    fwtest::PressKeys({'H'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 8; }));
+    ASSERT_TRUE(ChooseToolByKey('H', 8));
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 5);
     constexpr uint32_t kYellow = 0xFFFFE600u;
 
@@ -864,8 +849,7 @@ TEST_F(EditorE2E, HighlighterStartsYellowAndItsPreviewIsItsResult) {
     // The user's own choice stands from now on.
     ASSERT_TRUE(editor_->Choose(fw::EditorColorId, 1));
     fwtest::PressKeys({'R'});
-    fwtest::PressKeys({'H'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 8; }));
+    ASSERT_TRUE(ChooseToolByKey('H', 8));
     EXPECT_EQ(editor_->Selection(fw::EditorColorId), 1);
 
     const fwtest::DecodedPng png = SaveAndDecode();
@@ -965,18 +949,18 @@ TEST_F(EditorE2E, CtrlWheelZoomsAroundThePointerAndLinesFollowItExactly) {
     const POINT at = editor_->ScreenPointOf(200, 125);
     fwtest::MoveMouse(at.x, at.y);
     for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 %, 200 %, 300 %
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ShownZoom() == L"300 %"; }));
     fwtest::SaveScreenshotIfAsked(L"editor-zoom-300");
     fwtest::Drag(at.x, at.y, at.x + 30, at.y);  // ten picture pixels
 
     fwtest::PressKeys({VK_CONTROL, '0'});  // fit
     // Fitted, this small picture is shown enlarged.
     EXPECT_TRUE(fwtest::WaitFor([&] {
-        const std::wstring shown = fwtest::ControlText(editor_->window(), fw::EditorZoomId);
+        const std::wstring shown = ShownZoom();
         return shown != L"300 %" && shown != L"100 %" && shown.size() >= 5 && shown.substr(shown.size() - 2) == L" %";
     }));
     fwtest::PressKeys({VK_CONTROL, '1'});
-    EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"100 %"; }));
+    EXPECT_TRUE(fwtest::WaitFor([&] { return ShownZoom() == L"100 %"; }));
 
     fwtest::PressKeys({VK_RETURN});
     const std::vector<std::wstring> shots = app_.WaitForShots(1);
@@ -1021,9 +1005,8 @@ protected:
 
     // A click with 文字 at picture pixel (x, y): the text is then typed there.
     void StartTextAt(int x, int y) {
-        fwtest::PressKeys({'T'});
-        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
-        ClickAt(editor_->ScreenPointOf(x, y));
+        ASSERT_TRUE(ChooseToolByKey('T', 2));
+        fwtest::ClickAt(editor_->ScreenPointOf(x, y));
         ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     }
 
@@ -1066,7 +1049,7 @@ TEST_F(TextInPlaceE2E, LinesTypedWithEnterAreSavedStackedAsOneMark) {
     EXPECT_GE(box.bottom, 2 * 22);
     EXPECT_GE(box.right, 60);
     fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-two-lines");
-    ClickAt(editor_->ScreenPointOf(300, 200));  // outside: commits, and opens another text there
+    fwtest::ClickAt(editor_->ScreenPointOf(300, 200));  // outside: commits, and opens another text there
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->TextInPlaceText().empty(); }));
     fwtest::PressKeys({VK_ESCAPE});
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() == nullptr; }));
@@ -1098,8 +1081,7 @@ TEST_F(TextInPlaceE2E, LinesTypedWithEnterAreSavedStackedAsOneMark) {
 TEST_F(TextInPlaceE2E, DoubleClickTypesATextMarkAgainAndTheChangeIsSaved) {
     OpenEditor();
     ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"文字"));
-    fwtest::PressKeys({'V'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    ASSERT_TRUE(ChooseToolByKey('V', 10));
     DoubleClickAt(65, 58);
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() != nullptr; }));
     EXPECT_EQ(editor_->TextInPlaceText(), L"AB\r\n文字");
@@ -1122,8 +1104,7 @@ TEST_F(TextInPlaceE2E, DoubleClickTypesATextMarkAgainAndTheChangeIsSaved) {
 TEST_F(TextInPlaceE2E, EscKeepsAMarkTypedAgainAndOneUndoTakesAChangeBack) {
     OpenEditor();
     ASSERT_NO_FATAL_FAILURE(TypeTextMark(60, 50, L"AB", L"CD"));
-    fwtest::PressKeys({'V'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
+    ASSERT_TRUE(ChooseToolByKey('V', 10));
     DoubleClickAt(65, 58);
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"zz");
@@ -1169,13 +1150,12 @@ TEST_F(TextInPlaceE2E, TextTypedWhileZoomedLandsOnThePixelClicked) {
     const POINT centre = editor_->ScreenPointOf(200, 125);
     fwtest::MoveMouse(centre.x, centre.y);
     for (int i = 0; i < 3; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 300 %
-    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"300 %"; }));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ShownZoom() == L"300 %"; }));
     // Three screen pixels a picture pixel: the pointer lies somewhere on
     // pixel (200, 125), so 30 and 15 screen pixels off it lies on (190, 120).
     const POINT at = {centre.x - 30, centre.y - 15};
-    fwtest::PressKeys({'T'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 2; }));
-    ClickAt(at);
+    ASSERT_TRUE(ChooseToolByKey('T', 2));
+    fwtest::ClickAt(at);
     ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->TextInPlace() && editor_->Focus() == editor_->TextInPlace(); }));
     fwtest::TypeText(L"文字");
     fwtest::PressKeys({VK_RETURN});
@@ -1189,7 +1169,7 @@ TEST_F(TextInPlaceE2E, TextTypedWhileZoomedLandsOnThePixelClicked) {
     fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-300");
     fwtest::MoveMouse(centre.x + 100, centre.y + 60);
     fwtest::Wheel(-WHEEL_DELTA, true);  // 200 %: the text follows its pixel
-    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"200 %"; }));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ShownZoom() == L"200 %"; }));
     fwtest::SaveScreenshotIfAsked(L"editor-text-in-place-200");
     ASSERT_NE(editor_->TextInPlace(), nullptr);
     fwtest::PressKeys({VK_CONTROL, VK_RETURN});
@@ -1218,7 +1198,7 @@ TEST_F(EditorE2E, AtEightHundredPercentScrollBarsAndASpaceDragMoveTheView) {
     const POINT at = editor_->ScreenPointOf(200, 125);
     fwtest::MoveMouse(at.x, at.y);
     for (int i = 0; i < 6; ++i) fwtest::Wheel(WHEEL_DELTA, true);  // 150 … 800 %
-    ASSERT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(window, fw::EditorZoomId) == L"800 %"; }));
+    ASSERT_TRUE(fwtest::WaitFor([&] { return ShownZoom() == L"800 %"; }));
     EXPECT_TRUE(fwtest::WaitFor([&] { return bars() == (WS_HSCROLL | WS_VSCROLL); }));
     fwtest::SaveScreenshotIfAsked(L"editor-zoom-800");
 

@@ -41,23 +41,17 @@ protected:
         const POINT at = editor_->ScreenPointOf(x, y);
         fwtest::MoveMouse(at.x, at.y);
         for (int i = 0; i < notches; ++i) fwtest::Wheel(WHEEL_DELTA, true);
-        fwtest::WaitFor([&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) != L"100 %"; });
+        fwtest::WaitFor([&] { return ShownZoom() != L"100 %"; });
         fwtest::SaveScreenshotIfAsked(shot);
         fwtest::PressKeys({VK_CONTROL, '1'});
         ASSERT_TRUE(fwtest::WaitFor(
-            [&] { return fwtest::ControlText(editor_->window(), fw::EditorZoomId) == L"100 %"; }));
+            [&] { return ShownZoom() == L"100 %"; }));
     }
 
-    void Click(POINT p) const {
-        fwtest::MoveMouse(p.x, p.y);
-        fwtest::LeftDown();
-        fwtest::LeftUp();
-    }
     // The select tool, and a click on a mark at picture pixel (x, y).
     void SelectMarkAt(int x, int y) {
-        fwtest::PressKeys({'V'});
-        ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 10; }));
-        Click(editor_->ScreenPointOf(x, y));
+        ASSERT_TRUE(ChooseToolByKey('V', 10));
+        fwtest::ClickAt(editor_->ScreenPointOf(x, y));
     }
 
 };
@@ -163,8 +157,7 @@ TEST_F(EditorHandlesE2E, ACropBoxAdjustedByItsHandleAndAppliedByEnter) {
     OpenEditor();
     fwtest::PressKeys({'B'});
     editor_->DragImage(100, 80, 140, 120);
-    fwtest::PressKeys({'C'});
-    ASSERT_TRUE(fwtest::WaitFor([&] { return editor_->Selection(fw::EditorToolId) == 11; }));
+    ASSERT_TRUE(ChooseToolByKey('C', 11));
     editor_->DragImage(50, 40, 240, 170);
     fwtest::SaveScreenshotIfAsked(L"editor-crop-pending-100");
     LookZoomedAt(240, 170, 3, L"editor-crop-pending-300");
@@ -199,8 +192,8 @@ TEST_F(EditorHandlesE2E, ADoubleClickInsideTheCropBoxAppliesIt) {
     editor_->DragImage(100, 50, 300, 200);
     editor_->DragImage(200, 120, 180, 110);  // a drag inside moves the box by (-20, -10)
     const POINT inside = editor_->ScreenPointOf(150, 100);
-    Click(inside);
-    Click(inside);
+    fwtest::ClickAt(inside);
+    fwtest::ClickAt(inside);
     const EditorWindowView cropped(app_.id(), 200, 150);
     ASSERT_TRUE(fwtest::WaitFor([&] { return cropped.ImageRectOnScreen().right - cropped.ImageRectOnScreen().left == 200; }));
     fwtest::PressKeys({'B'});

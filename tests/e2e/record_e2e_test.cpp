@@ -201,9 +201,7 @@ TEST_F(RecordE2E, TheTrayItemAndTheToolbarButtonStartARecording) {
         // 录制 is the last of the eleven buttons.
         const int x = bar.rect.left + 10 * bar.buttonWidth + bar.buttonWidth / 2;
         const int y = (bar.rect.top + bar.rect.bottom) / 2;
-        fwtest::MoveMouse(x, y);
-        fwtest::LeftDown();
-        fwtest::LeftUp();
+        fwtest::ClickAt({x, y});
     };
     struct Case {
         const char* name;

@@ -19,6 +19,7 @@
 #include "overlay_driving.h"
 #include "pattern_window.h"
 #include "pixel_checks.h"
+#include "settings_driving.h"
 #include "wic_png_reader.h"
 
 namespace fwtest {
@@ -54,6 +55,14 @@ protected:
         ShowWindow(pattern_.hwnd(), SW_HIDE);
         WaitFor([&] { return !GetUpdateRect(editor_->window(), nullptr, FALSE); });
     }
+
+    // Presses a tool's key; whether the tool chooser then shows that tool.
+    bool ChooseToolByKey(WORD key, int tool) {
+        PressKeys({key});
+        return WaitFor([&] { return editor_->Selection(fw::EditorToolId) == tool; });
+    }
+    // The zoom as the editor shows it, e.g. "100 %".
+    std::wstring ShownZoom() const { return ControlText(editor_->window(), fw::EditorZoomId); }
 
     uint32_t CaptureAt(int x, int y) const {
         return pattern_.ExpectedAt(kEditorRegion.left + x, kEditorRegion.top + y);

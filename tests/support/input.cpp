@@ -45,6 +45,12 @@ void RightClick() {
     SendMouse(MOUSEEVENTF_RIGHTUP);
 }
 
+void ClickAt(POINT p) {
+    MoveMouse(p.x, p.y);
+    LeftDown();
+    LeftUp();
+}
+
 void Wheel(int delta, bool ctrl) {
     INPUT key = {};
     key.type = INPUT_KEYBOARD;

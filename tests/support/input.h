@@ -12,6 +12,8 @@ void MoveMouse(int x, int y);
 void LeftDown();
 void LeftUp();
 void RightClick();
+// Moves the pointer to p and clicks the left button there.
+void ClickAt(POINT p);
 // One wheel notch (delta 120 away from the user, -120 towards), with Ctrl
 // held around it when ctrl is set.
 void Wheel(int delta, bool ctrl = false);
