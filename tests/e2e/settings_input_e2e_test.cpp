@@ -37,6 +37,13 @@ protected:
         info.cbSize = sizeof(info);
         return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
     }
+    // Whether the window's thread is in the system's move or size loop.
+    static bool InMoveOrSize(HWND window) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+               (info.flags & GUI_INMOVESIZE) != 0;
+    }
     // A control's rectangle in the window's client coordinates.
     static RECT InClient(HWND window, int id) {
         RECT r = {};
@@ -152,6 +159,14 @@ TEST_F(SettingsInputE2E, TheFocusedControlIsBackAfterSwitchingAway) {
     fwtest::LeftDown();
     fwtest::LeftUp();
     ASSERT_TRUE(fwtest::WaitFor([&] { return GetForegroundWindow() == settings; }));
+    // A press on the caption starts Wine's move loop. Under load the release
+    // can be taken from the queue before the loop looks for it; the loop then
+    // waits for another and takes every key meanwhile, as it would from a
+    // user still holding the button. Such a user lets go again.
+    if (!fwtest::WaitFor([&] { return !InMoveOrSize(settings); }, 1000)) {
+        fwtest::LeftUp();
+        EXPECT_TRUE(fwtest::WaitFor([&] { return !InMoveOrSize(settings); }));
+    }
     EXPECT_TRUE(fwtest::WaitFor([&] { return FocusOf(settings) == GetDlgItem(settings, 122); }, 3000));
     fwtest::PressKeys({'X'});
     EXPECT_TRUE(fwtest::WaitFor([&] { return fwtest::ControlText(settings, 122) == L"shotx"; }, 3000))
